@@ -1,0 +1,132 @@
+// The virtual DOS PC: one instance per program, reached through pc().
+//
+// Machine time (micros) advances by the cost of what the program does (about 1 us per
+// port access, a few us per BIOS call) and, when the program only polls its input, jumps
+// to the next thing that can change what it sees (a headless front end) or sleeps until
+// then (a window). Every poll also delivers the input and frames that are due.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dospc/dos.h"
+#include "dospc/ems.h"
+#include "dospc/frontend.h"
+#include "dospc/keyboard.h"
+#include "dospc/memory.h"
+#include "dospc/mouse.h"
+#include "dospc/settings.h"
+#include "dospc/types.h"
+#include "dospc/video.h"
+
+namespace dospc {
+
+class Machine {
+ public:
+  static constexpr micros kPortAccessUs = 1;
+  static constexpr micros kBiosCallUs = 5;
+  static constexpr micros kTickUs = 54925;  // 65536 / 1.193182 MHz
+  // The script ran out and the program polled for this long: exit status 3.
+  static constexpr micros kStarvedUs = 10'000'000;
+
+  explicit Machine(Settings settings);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const Settings& settings() const { return settings_; }
+  void set_frontend(FrontEnd* fe) { frontend_ = fe; }
+  FrontEnd* frontend() const { return frontend_; }
+
+  // Devices.
+  Memory memory;
+  Vga vga;
+  VideoBios video_bios;
+  Vbe vbe;
+  Keyboard keyboard;
+  MouseDriver mouse;
+  Ems ems;
+  Xms xms;
+  Dos dos;
+
+  // Ports: 3C6h-3C9h DAC, 3DAh input status, 40h timer 0, 60h keyboard, 201h game port.
+  uint8_t in(uint16_t port);
+  void out(uint16_t port, uint8_t value);
+
+  // Time.
+  micros now() const { return now_; }
+  // The cost of an action of the program (port access, BIOS call).
+  void spend(micros us);
+  // Called by every input poll (port reads above, INT 16h, INT 33h status, the tick
+  // count): delivers what is due and detects a program that only waits.
+  void poll();
+  // Lets the machine run for `us` without the program doing anything (BIOS waits).
+  void wait_for(micros us);
+  // Waits until `done()` holds, letting machine time pass as a polling loop would.
+  void wait_until(const std::function<bool()>& done);
+  // Note that the program changed something (a port write, a drawing call), so the
+  // polls around it are not idle.
+  void note_activity() { idle_polls_ = 0; }
+  // Ticks since midnight at 18.2 Hz (also at 0040:006C).
+  uint32_t ticks() const;
+
+  // Native code: host functions that stand at real-mode addresses (interrupt vectors,
+  // the mouse event handler, the XMS entry point). Calling an address that has no host
+  // function does nothing, as a bare IRET would.
+  FarPtr install_native(std::function<void(Regs&)> fn);
+  void call_far(FarPtr address, Regs& r);
+  FarPtr vector(uint8_t n) const { return memory.read_far(uint32_t(n) * 4); }
+  void set_vector(uint8_t n, FarPtr p) { memory.write_far(uint32_t(n) * 4, p); }
+  // Runs the handler behind interrupt vector `n`.
+  void raise(uint8_t n, Regs& r) { call_far(vector(n), r); }
+
+  // Ends the program with `status` (see the exit statuses in the README).
+  [[noreturn]] void end_program(int status);
+  // Ends the program with a fatal error: back to text mode when a graphics mode is
+  // shown, `message` on its own line of the text screen, status 1.
+  [[noreturn]] void fatal(const std::string& message);
+
+ private:
+  void advance_to(micros t);
+  void run_ticks(micros t);
+  micros next_machine_event() const;
+  void go_idle();
+
+  Settings settings_;
+  FrontEnd* frontend_ = nullptr;
+  micros now_ = 0;
+  micros next_tick_ = kTickUs;
+  micros next_pump_ = 0;
+  micros last_input_ = 0;
+  int idle_polls_ = 0;
+  uint32_t polls_since_wall_check_ = 0;
+  double wall_start_s_ = 0;
+  std::vector<std::function<void(Regs&)>> natives_;
+};
+
+// The machine of the running program.
+Machine& pc();
+// Installs a machine as the current one (tests make their own); returns the previous.
+Machine* set_current_machine(Machine* m);
+
+// Runs a program on a new virtual PC configured from the environment with the front end
+// the settings choose, and returns the process exit status. `name` is shown in the
+// window title; `data_dir` is where the program's shipped files are.
+struct ProgramInfo {
+  std::string name;
+  std::string data_dir;
+};
+int run_program(const ProgramInfo& info, int argc, char** argv,
+                const std::function<void(Machine&, const std::vector<std::string>& args)>& body);
+
+// Makes a front end of the given kind (implemented by the front ends); nullptr with a
+// message on stderr when it cannot start.
+std::unique_ptr<FrontEnd> make_headless_frontend(Machine& m, const std::string& script_path,
+                                                 std::string& error);
+std::unique_ptr<FrontEnd> make_sdl_frontend(Machine& m, const std::string& title,
+                                            std::string& error);
+
+}  // namespace dospc

@@ -1,0 +1,45 @@
+// Machine settings: what the virtual PC has, read from DOSPC_* environment variables
+// as a BIOS setup screen would set them. Documented in the README.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dospc {
+
+struct Settings {
+  enum class FrontEndKind { Headless, Sdl };
+
+  FrontEndKind frontend = FrontEndKind::Headless;
+  std::string script_path;          // DOSPC_SCRIPT
+  double timeout_s = 120;           // DOSPC_TIMEOUT: wall-clock limit of a headless run
+  std::string drive_c;              // DOSPC_DRIVE_C (empty: the current directory)
+  std::map<char, std::string> drives;  // DOSPC_DRIVE_D ... DOSPC_DRIVE_Z
+  std::string data_dir;             // the program's data directory (DOSPC_DATA_DIR overrides)
+
+  // Video.
+  uint32_t video_memory_kb = 4096;  // DOSPC_VIDEO_MEMORY_KB
+  bool vesa = true;                 // DOSPC_VESA=off: no VESA BIOS extension
+  uint32_t window_granularity_kb = 64;  // DOSPC_VESA_GRANULARITY_KB (1..64, power of two)
+  std::vector<std::string> hidden_modes;  // DOSPC_VESA_HIDE=800x600x8,320x200x8
+  bool display_start_fails = false;  // DOSPC_VESA_DISPLAY_START=fail
+
+  // Memory managers and devices.
+  uint32_t ems_kb = 4096;           // DOSPC_EMS_KB (0: no EMS manager)
+  uint8_t ems_version_bcd = 0x40;   // DOSPC_EMS_VERSION=3.2
+  uint32_t xms_kb = 4096;           // DOSPC_XMS_KB (0: no XMS driver)
+  bool mouse = true;                // DOSPC_MOUSE=off: no mouse driver
+  bool joystick = false;            // DOSPC_JOYSTICK=on: a centred joystick on the game port
+  int window_scale = 0;             // DOSPC_SCALE: initial window scale (0: fit the desktop)
+
+  // Reads the DOSPC_* variables; throws SettingsError naming the variable on a bad value.
+  static Settings from_environment();
+};
+
+struct SettingsError {
+  std::string message;
+};
+
+}  // namespace dospc
