@@ -5,6 +5,7 @@
 // A mapped physical page is a view into the handle's logical page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,13 +25,27 @@ class Ems {
   enum : uint8_t {
     kOk = 0x00, kInternalError = 0x80, kInvalidHandle = 0x83, kUndefinedFunction = 0x84,
     kNoHandles = 0x85, kNotEnoughTotal = 0x87, kNotEnoughFree = 0x88, kZeroPages = 0x89,
-    kLogicalOutOfRange = 0x8A, kPhysicalOutOfRange = 0x8B
+    kLogicalOutOfRange = 0x8A, kPhysicalOutOfRange = 0x8B, kUndefinedSubfunction = 0x8F,
+    // Move record (5700h): moved, but the same handle's regions overlapped; region
+    // beyond the handle's pages; conventional region over the mapped expanded one;
+    // offset beyond a page; longer than 1 MB; bad memory type; past the end of 1 MB.
+    kMovedOverlapping = 0x92, kBeyondHandle = 0x93, kConventionalOverlap = 0x94,
+    kOffsetOutOfRange = 0x95, kRegionTooLong = 0x96, kBadMemoryType = 0x98,
+    kConventionalWrap = 0xA2
   };
+  static constexpr size_t kMoveRecordSize = 18;
 
   explicit Ems(Machine& m);
   ~Ems();
 
   bool installed() const;
+  // Version 3.2 has only the page frame (physical pages 0-3) and no functions from 4Fh
+  // on (5700h, 5800h and 5801h answer 84h); 4.0 has all eight physical pages.
+  int physical_pages() const;
+
+  // INT 67h by AH (and AL for 57h/58h), with the records and tables at DS:SI and ES:DI
+  // of the machine's memory; status in AH. Without a manager nothing changes.
+  void Call(Regs& r);
 
   uint8_t GetStatus();                                          // 40h
   uint8_t GetPageFrame(uint16_t& segment);                      // 41h
@@ -58,11 +73,26 @@ class Ems {
     bool open = false;
     std::vector<std::unique_ptr<uint8_t[]>> pages;
   };
-  uint8_t* resolve(uint8_t type, uint16_t handle, uint16_t offset, uint16_t seg_or_page,
-                   uint32_t index, uint8_t& status);
+  // One side of a move record.
+  struct Region {
+    uint8_t type;  // 0 conventional, 1 expanded
+    uint16_t handle;
+    uint16_t offset;
+    uint16_t seg_or_page;
+  };
+  static Region region_at(const uint8_t* p);
+  uint8_t check_region(const Region& r, uint32_t length) const;
+  bool overlaps_mapped(const Region& conventional, const Region& expanded,
+                       uint32_t length) const;
+  void read_region(const Region& r, uint8_t* dst, uint32_t length);
+  void write_region(const Region& r, const uint8_t* src, uint32_t length);
+  bool valid_handle(uint16_t handle) const;
+  void map_physical(int physical, uint8_t* host);
   void unmap_pages_of(uint16_t handle);
 
   Machine& m_;
+  bool installed_;
+  uint8_t version_;
   uint16_t total_pages_;
   uint16_t free_pages_;
   std::vector<Handle> handles_;
@@ -94,8 +124,18 @@ class Xms {
   uint32_t block_size(uint16_t handle) const;
 
  private:
+  bool valid_handle(uint16_t handle) const;
+  // Where `length` bytes at `offset` of a move record's side are (handle 0: seg:off of
+  // real-mode memory); nullptr for XMS memory means conventional memory at `linear`.
+  struct Side {
+    uint8_t* block = nullptr;
+    uint32_t linear = 0;
+  };
+  uint8_t resolve(uint16_t handle, uint32_t offset, uint32_t length, bool source, Side& side);
+
   Machine& m_;
   FarPtr entry_{};
+  bool installed_;
   uint32_t free_kb_;
   std::vector<std::vector<uint8_t>> blocks_;  // index = handle - 1
   std::vector<bool> used_;

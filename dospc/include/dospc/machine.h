@@ -24,7 +24,12 @@
 
 namespace dospc {
 
+// What a poll reads, so that an idle program is woken only by what it waits for.
+enum class Poll : uint8_t { Keyboard = 1, Retrace = 2, Timer = 4, Mouse = 8, Other = 16 };
+
 class Machine {
+  Settings settings_;  // first: the devices read it while they are built
+
  public:
   static constexpr micros kPortAccessUs = 1;
   static constexpr micros kBiosCallUs = 5;
@@ -62,16 +67,21 @@ class Machine {
   void spend(micros us);
   // Called by every input poll (port reads above, INT 16h, INT 33h status, the tick
   // count): delivers what is due and detects a program that only waits.
-  void poll();
+  void poll(Poll kind = Poll::Other);
   // Lets the machine run for `us` without the program doing anything (BIOS waits).
   void wait_for(micros us);
   // Waits until `done()` holds, letting machine time pass as a polling loop would.
-  void wait_until(const std::function<bool()>& done);
+  void wait_until(const std::function<bool()>& done, Poll kind = Poll::Other);
   // Note that the program changed something (a port write, a drawing call), so the
   // polls around it are not idle.
   void note_activity() { idle_polls_ = 0; }
   // Ticks since midnight at 18.2 Hz (also at 0040:006C).
   uint32_t ticks() const;
+  // Front ends call this when they deliver input, which ends an idle streak and
+  // restarts the count towards "the script ran out" (exit status 3).
+  void note_input() { idle_polls_ = 0; last_input_ = now_; }
+  // Ctrl-Break through the default INT 1Bh handler: the program ends at the next poll.
+  void request_break() { break_pending_ = true; }
 
   // Native code: host functions that stand at real-mode addresses (interrupt vectors,
   // the mouse event handler, the XMS entry point). Calling an address that has no host
@@ -90,20 +100,24 @@ class Machine {
   [[noreturn]] void fatal(const std::string& message);
 
  private:
-  void advance_to(micros t);
-  void run_ticks(micros t);
+  void service();
+  void pace_to_wall();
   micros next_machine_event() const;
   void go_idle();
+  void check_wall_clock();
+  double wall_s() const;
 
-  Settings settings_;
   FrontEnd* frontend_ = nullptr;
   micros now_ = 0;
   micros next_tick_ = kTickUs;
-  micros next_pump_ = 0;
-  micros last_input_ = 0;
+  micros next_due_ = 0;       // earliest time service() has something to do
+  micros last_input_ = 0;     // machine time of the last input the front end delivered
   int idle_polls_ = 0;
+  uint8_t idle_kinds_ = 0;    // Poll kinds seen during the current idle streak
   uint32_t polls_since_wall_check_ = 0;
   double wall_start_s_ = 0;
+  bool break_pending_ = false;
+  micros game_port_fired_ = -1;
   std::vector<std::function<void(Regs&)>> natives_;
 };
 

@@ -26,7 +26,8 @@ class MouseDriver {
 
   // INT 33h by AX: 00h reset, 01h show, 02h hide, 03h status, 04h position, 07h/08h
   // range, 0Ch event handler (ES:DX, mask CX), 0Fh mickey ratio, 13h double-speed
-  // threshold, 1Ah sensitivity, 20h enable. Without a driver nothing changes.
+  // threshold, 1Ah sensitivity, 1Fh disable, 20h enable. Without a driver no register
+  // changes (function 00h thus leaves AX = 0); function 03h still polls the machine.
   void Call(Regs& r);
 
   // Host side: the pointer moves to (x, y) in pixels of the current mode; a button
@@ -34,15 +35,22 @@ class MouseDriver {
   void host_move(int x, int y);
   void host_button(Button b, bool down);
 
+  static constexpr int kButtons = 3;
+
   int x() const { return x_; }
   int y() const { return y_; }
   uint16_t buttons() const { return buttons_; }
-  bool cursor_shown() const { return show_count_ > 0; }
+  bool cursor_shown() const { return show_count_ == 0; }
   int min_x() const { return min_x_; }
   int max_x() const { return max_x_; }
   int min_y() const { return min_y_; }
   int max_y() const { return max_y_; }
   uint16_t handler_mask() const { return mask_; }
+  FarPtr handler() const { return handler_; }
+  bool enabled() const { return enabled_; }
+  uint16_t mickey_ratio_x() const { return mickeys_x_; }
+  uint16_t mickey_ratio_y() const { return mickeys_y_; }
+  uint16_t double_speed_threshold() const { return threshold_; }
 
   // Called when a program moves the pointer itself (function 04h), so that a window
   // front end can move the host pointer along.
@@ -52,11 +60,16 @@ class MouseDriver {
   void reset();
   void fire(uint16_t condition);
   void clamp();
+  // Host input reaches the driver only when it is installed and enabled.
+  bool takes_host_input() const;
 
   Machine& m_;
-  int x_ = 0, y_ = 0;
+  int x_ = 320, y_ = 100;
   uint16_t buttons_ = 0;
-  int show_count_ = 0;  // the driver's cursor is shown while > 0 (starts at -1 after reset)
+  int show_count_ = -1;  // the driver's cursor is shown while 0 (reset: -1; 01h +1, 02h -1)
+  // Motion in eighths of a mickey since the reset (SI/DI of the handler call are the
+  // whole mickeys, modulo 2^16).
+  int64_t motion_x_8_ = 0, motion_y_8_ = 0;
   int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
   uint16_t mask_ = 0;
   FarPtr handler_{};

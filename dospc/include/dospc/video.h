@@ -126,7 +126,7 @@ class Vbe {
  public:
   static constexpr uint16_t kOk = 0x004F;
   static constexpr uint16_t kFailed = 0x014F;
-  static constexpr uint16_t kUnsupported = 0x0000;  // AL != 4Fh: no VBE BIOS
+  // Without a VBE BIOS every call returns AX unchanged (4F0xh): AL is not 4Fh.
 
   explicit Vbe(Machine& m);
 
@@ -155,12 +155,13 @@ class Vbe {
   const std::vector<VesaMode>& modes() const { return modes_; }
   const VesaMode* find(uint16_t number) const;
   uint32_t granularity() const { return granularity_; }
+  // A mode set puts both windows at position 0.
+  void reset_windows() { window_pos_ = {}; }
 
  private:
   Machine& m_;
   std::vector<VesaMode> modes_;
   uint32_t granularity_;
-  uint16_t current_mode_ = 0x03;
   std::array<uint16_t, 2> window_pos_{};
   FarPtr mode_list_;
 };

@@ -1,0 +1,86 @@
+// Starting a program on a new virtual PC and ending it: settings, front end, the
+// program's data directory, the final text screen on standard output.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include "dospc/machine.h"
+
+namespace dospc {
+namespace {
+
+// The data directory installed beside the program wins over the build tree's.
+std::string find_data_dir(const std::string& compiled_in) {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto beside = exe.parent_path() / "data";
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+  }
+  return compiled_in;
+}
+
+}  // namespace
+
+int run_program(const ProgramInfo& info, int argc, char** argv,
+                const std::function<void(Machine&, const std::vector<std::string>&)>& body) {
+  Settings settings;
+  try {
+    settings = Settings::from_environment();
+  } catch (const SettingsError& e) {
+    std::fprintf(stderr, "%s: bad machine setting: %s\n", info.name.c_str(), e.message.c_str());
+    return 2;
+  }
+  if (settings.data_dir.empty()) settings.data_dir = find_data_dir(info.data_dir);
+  bool sdl_asked = std::getenv("DOSPC_FRONTEND") != nullptr;
+
+  Machine m(std::move(settings));
+  Machine* previous = set_current_machine(&m);
+  std::unique_ptr<FrontEnd> fe;
+  std::string error;
+  if (m.settings().frontend == Settings::FrontEndKind::Sdl) {
+    fe = make_sdl_frontend(m, info.name, error);
+    if (!fe) {
+      std::fprintf(stderr, "%s: no window: %s\n", info.name.c_str(), error.c_str());
+      if (sdl_asked) return 2;
+      std::fprintf(stderr, "%s: running headless instead\n", info.name.c_str());
+    }
+  }
+  if (!fe) {
+    fe = make_headless_frontend(m, m.settings().script_path, error);
+    if (!fe) {
+      std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
+      set_current_machine(previous);
+      return 2;
+    }
+  }
+  m.set_frontend(fe.get());
+
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  int status = 0;
+  try {
+    body(m, args);
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: internal error: %s\n", info.name.c_str(), e.what());
+    status = 1;
+  }
+  try {
+    fe->program_ended(m);
+  } catch (const ProgramExit&) {
+  }
+  if (m.vga.display().kind == DisplayMode::Kind::Text) {
+    std::string screen = m.video_bios.text_screen_utf8();
+    std::fwrite(screen.data(), 1, screen.size(), stdout);
+    std::fflush(stdout);
+  }
+  m.set_frontend(nullptr);
+  set_current_machine(previous);
+  return status;
+}
+
+}  // namespace dospc

@@ -1,0 +1,148 @@
+// What the CRT shows, turned into pixels: text cells through the 8x16 character set,
+// 8-bit modes through the DAC, direct-colour modes by their channel layout.
+#include "dospc/render.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dospc/machine.h"
+#include "video/rom_data.h"
+
+namespace dospc {
+namespace {
+
+// The attribute controller's default palette: text colour -> DAC entry.
+constexpr uint8_t kTextColourToDac[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr int kCellWidth = 9, kCellHeight = 16;
+
+uint32_t dac_rgb(const Vga::Palette& dac, int i) {
+  return (uint32_t(dac_to_8bit(dac[i][0])) << 16) | (uint32_t(dac_to_8bit(dac[i][1])) << 8) |
+         dac_to_8bit(dac[i][2]);
+}
+
+void render_text(const Machine& m, IndexedFrame& out, RenderOptions opt) {
+  const DisplayMode& d = m.vga.display();
+  const int cols = d.width, rows = 25;
+  out.width = cols * kCellWidth;
+  out.height = rows * kCellHeight;
+  out.colors = 16;
+  out.pixels.assign(size_t(out.width) * out.height, 0);
+  out.palette.fill(0);
+  for (int i = 0; i < 16; ++i) out.palette[i] = dac_rgb(m.vga.dac(), kTextColourToDac[i]);
+  const uint8_t* text = m.vga.text_memory();
+  uint8_t cursor_row, cursor_col;
+  m.video_bios.GetCursor(cursor_row, cursor_col);
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      uint8_t ch = text[2 * (row * cols + col)], attr = text[2 * (row * cols + col) + 1];
+      uint8_t fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+      const uint8_t* glyph = rom::kFont8x16 + ch * kCellHeight;
+      bool line_char = ch >= 0xC0 && ch <= 0xDF;  // box drawing: the 9th column continues
+      for (int y = 0; y < kCellHeight; ++y) {
+        uint8_t bits = glyph[y];
+        if (opt.cursor && row == cursor_row && col == cursor_col && y >= 14) bits = 0xFF;
+        uint8_t* p = out.pixels.data() + size_t(row * kCellHeight + y) * out.width + col * kCellWidth;
+        for (int x = 0; x < 8; ++x) p[x] = (bits & (0x80 >> x)) ? fg : bg;
+        p[8] = (line_char && (bits & 1)) || (bits == 0xFF && opt.cursor && y >= 14 &&
+                                             row == cursor_row && col == cursor_col)
+                   ? fg : bg;
+      }
+    }
+  }
+}
+
+// Byte offset of shown pixel row y, or nullptr where the row runs past video memory.
+const uint8_t* shown_row(const Machine& m, int y, uint32_t row_bytes) {
+  const DisplayMode& d = m.vga.display();
+  uint64_t at = uint64_t(d.start) + uint64_t(y) * d.pitch;
+  if (at + row_bytes > m.vga.memory_size()) return nullptr;
+  return m.vga.memory() + at;
+}
+
+}  // namespace
+
+bool render_indexed(const Machine& m, IndexedFrame& out, RenderOptions opt) {
+  const DisplayMode& d = m.vga.display();
+  if (d.kind == DisplayMode::Kind::Text) {
+    render_text(m, out, opt);
+    return true;
+  }
+  if (d.kind == DisplayMode::Kind::Packed && d.bits != 8) return false;
+  out.width = d.width;
+  out.height = d.height;
+  out.colors = 256;
+  out.pixels.resize(size_t(d.width) * d.height);
+  for (int i = 0; i < 256; ++i) out.palette[i] = dac_rgb(m.vga.dac(), i & m.vga.pixel_mask());
+  if (d.kind == DisplayMode::Kind::Planar) {  // 16-colour planar modes are shown blank
+    std::fill(out.pixels.begin(), out.pixels.end(), 0);
+    return true;
+  }
+  for (int y = 0; y < d.height; ++y) {
+    const uint8_t* src = shown_row(m, y, d.width);
+    uint8_t* dst = out.pixels.data() + size_t(y) * d.width;
+    if (src) std::memcpy(dst, src, d.width);
+    else std::memset(dst, 0, d.width);
+  }
+  return true;
+}
+
+void render_rgb(const Machine& m, RgbFrame& out, RenderOptions opt) {
+  const DisplayMode& d = m.vga.display();
+  bool indexed = d.kind != DisplayMode::Kind::Packed || d.bits == 8;
+  if (indexed && d.kind == DisplayMode::Kind::Packed) {
+    // The hot path of every window frame: one table lookup per pixel, no copy between.
+    uint32_t lut[256];
+    for (int i = 0; i < 256; ++i) lut[i] = 0xFF000000u | dac_rgb(m.vga.dac(), i & m.vga.pixel_mask());
+    out.width = d.width;
+    out.height = d.height;
+    out.pixels.resize(size_t(d.width) * d.height);
+    for (int y = 0; y < d.height; ++y) {
+      const uint8_t* src = shown_row(m, y, d.width);
+      uint32_t* dst = out.pixels.data() + size_t(y) * d.width;
+      if (!src) {
+        std::fill(dst, dst + d.width, lut[0]);
+        continue;
+      }
+      for (int x = 0; x < d.width; ++x) dst[x] = lut[src[x]];
+    }
+    return;
+  }
+  if (indexed) {
+    IndexedFrame f;
+    render_indexed(m, f, opt);
+    out.width = f.width;
+    out.height = f.height;
+    out.pixels.resize(f.pixels.size());
+    for (size_t i = 0; i < f.pixels.size(); ++i) out.pixels[i] = 0xFF000000u | f.palette[f.pixels[i]];
+    return;
+  }
+  out.width = d.width;
+  out.height = d.height;
+  out.pixels.resize(size_t(d.width) * d.height);
+  const int bpp = (d.bits + 7) / 8;
+  for (int y = 0; y < d.height; ++y) {
+    const uint8_t* src = shown_row(m, y, uint32_t(d.width) * bpp);
+    uint32_t* dst = out.pixels.data() + size_t(y) * d.width;
+    for (int x = 0; x < d.width; ++x) {
+      uint32_t r = 0, g = 0, b = 0;
+      if (src) {
+        const uint8_t* p = src + x * bpp;
+        if (d.bits == 15 || d.bits == 16) {
+          uint16_t v = uint16_t(p[0] | (p[1] << 8));
+          if (d.bits == 15) {
+            r = (v >> 10) & 31; g = (v >> 5) & 31; b = v & 31;
+            r = r * 255 / 31; g = g * 255 / 31; b = b * 255 / 31;
+          } else {
+            r = (v >> 11) & 31; g = (v >> 5) & 63; b = v & 31;
+            r = r * 255 / 31; g = g * 255 / 63; b = b * 255 / 31;
+          }
+        } else {
+          b = p[0]; g = p[1]; r = p[2];
+        }
+      }
+      dst[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+  }
+}
+
+}  // namespace dospc

@@ -1,0 +1,53 @@
+// The headless front end's scripts: timing of events and the refusal of bad lines.
+#include <gtest/gtest.h>
+
+#include "frontend/script.h"
+
+namespace dospc {
+namespace {
+
+TEST(Script, EventsAndTheirTimes) {
+  std::vector<ScriptEvent> ev;
+  std::string err;
+  ASSERT_TRUE(parse_script("# start\n\nwait 2s\nkey N ENTER\ntype A:\nwait 250ms\nmouse 10 20\n"
+                           "click left\nshot out.png # picture\nquit\n", ev, err)) << err;
+  using K = ScriptEvent::Kind;
+  ASSERT_GE(ev.size(), 10u);
+  EXPECT_EQ(ev[0].kind, K::KeyDown);
+  EXPECT_EQ(ev[0].at, 2'000'000);
+  EXPECT_EQ(ev[0].key.code, 0x31);
+  EXPECT_EQ(ev[1].kind, K::KeyUp);
+  EXPECT_EQ(ev[1].at, 2'050'000);
+  EXPECT_EQ(ev[2].at, 2'100'000);  // ENTER
+  // "A" is typed with Shift held around it.
+  EXPECT_EQ(ev[4].key.code, 0x2A);
+  EXPECT_EQ(ev[5].key.code, 0x1E);
+  const ScriptEvent& shot = ev[ev.size() - 2];
+  EXPECT_EQ(shot.kind, K::Shot);
+  EXPECT_EQ(shot.path, "out.png");
+  EXPECT_EQ(ev.back().kind, K::Quit);
+  for (size_t i = 1; i < ev.size(); ++i) EXPECT_LE(ev[i - 1].at, ev[i].at);
+}
+
+TEST(Script, BadLinesAreRefusedNamingTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 2", "script line 1: wait"},
+      {"wait\n", "script line 1"},
+      {"\nkey NOPE", "script line 2: unknown key 'NOPE'"},
+      {"mouse 1", "script line 1: mouse"},
+      {"click up", "script line 1: click"},
+      {"shot", "script line 1: shot"},
+      {"jump 3", "script line 1: unknown command 'jump'"},
+      {"quit now", "script line 1"},
+      {"type \x01", "script line 1: cannot type"},
+  };
+  for (auto [text, want] : cases) {
+    std::vector<ScriptEvent> ev;
+    std::string err;
+    EXPECT_FALSE(parse_script(text, ev, err)) << text;
+    EXPECT_EQ(err.rfind(want, 0), 0u) << text << " -> " << err;
+  }
+}
+
+}  // namespace
+}  // namespace dospc

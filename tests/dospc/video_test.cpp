@@ -1,0 +1,238 @@
+// The VGA card and its VESA BIOS: information blocks, the bank window, the DAC, retrace.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dospc/machine.h"
+
+namespace dospc {
+namespace {
+
+uint16_t u16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+struct Machined {
+  explicit Machined(Settings s = {}) : m(std::move(s)) { set_current_machine(&m); }
+  ~Machined() { set_current_machine(nullptr); }
+  Machine m;
+};
+
+TEST(Vbe, ControllerBlockAndModeList) {
+  Machined t;
+  uint8_t b[256];
+  ASSERT_EQ(t.m.vbe.ReturnControllerInfo(b), Vbe::kOk);
+  EXPECT_EQ(std::memcmp(b, "VESA", 4), 0);
+  EXPECT_EQ(u16(b + 0x12), 64);  // 4 MB in 64 KB units
+  FarPtr list{u16(b + 0x10), u16(b + 0x0E)};
+  std::vector<uint16_t> modes;
+  for (uint32_t at = list.linear(); t.m.memory.read16(at) != 0xFFFF; at += 2) {
+    modes.push_back(t.m.memory.read16(at));
+  }
+  for (uint16_t standard : {0x100, 0x101, 0x103, 0x105, 0x107, 0x111, 0x114}) {
+    EXPECT_NE(std::find(modes.begin(), modes.end(), standard), modes.end()) << std::hex << standard;
+  }
+  // Every resolution of the mode setters exists at 8 bits.
+  int found_320x200 = 0;
+  for (uint16_t mode : modes) {
+    uint8_t mi[256];
+    ASSERT_EQ(t.m.vbe.ReturnModeInfo(mode, mi), Vbe::kOk);
+    EXPECT_GE(mode, 0x100);
+    EXPECT_LE(mode, 0x400);
+    if (u16(mi + 0x12) == 320 && u16(mi + 0x14) == 200 && mi[0x19] == 8) ++found_320x200;
+  }
+  EXPECT_EQ(found_320x200, 1);
+}
+
+TEST(Vbe, ModeInfoFields) {
+  struct Case {
+    uint16_t mode, width, height, pitch;
+    uint8_t bits, model, red, green, blue, pages;
+  };
+  const Case cases[] = {
+      {0x101, 640, 480, 640, 8, 4, 0, 0, 0, 12},   // 4 MB / 300 KB = 13 pages
+      {0x103, 800, 600, 800, 8, 4, 0, 0, 0, 7},
+      {0x110, 640, 480, 1280, 15, 6, 5, 5, 5, 5},
+      {0x111, 640, 480, 1280, 16, 6, 5, 6, 5, 5},
+      {0x112, 640, 480, 1920, 24, 6, 8, 8, 8, 3},
+  };
+  Machined t;
+  for (const auto& c : cases) {
+    uint8_t mi[256];
+    ASSERT_EQ(t.m.vbe.ReturnModeInfo(c.mode, mi), Vbe::kOk);
+    EXPECT_EQ(u16(mi + 0x04), 64) << "WinGranularity";
+    EXPECT_EQ(u16(mi + 0x10), c.pitch) << "BytesPerScanLine";
+    EXPECT_EQ(u16(mi + 0x12), c.width);
+    EXPECT_EQ(u16(mi + 0x14), c.height);
+    EXPECT_EQ(mi[0x19], c.bits);
+    EXPECT_EQ(mi[0x1B], c.model);
+    EXPECT_EQ(mi[0x1D], c.pages) << std::hex << c.mode;
+    EXPECT_EQ(mi[0x1F], c.red);
+    EXPECT_EQ(mi[0x21], c.green);
+    EXPECT_EQ(mi[0x23], c.blue);
+  }
+  uint8_t mi[256];
+  std::memset(mi, 0xAA, sizeof mi);
+  EXPECT_EQ(t.m.vbe.ReturnModeInfo(0x3FF, mi), Vbe::kFailed);
+  EXPECT_EQ(mi[0x12], 0xAA) << "a failed call leaves the block alone";
+}
+
+TEST(Vbe, SettingsReachTheFailurePaths) {
+  Settings none;
+  none.vesa = false;
+  Machined no_vesa(none);
+  uint8_t b[256] = {};
+  EXPECT_NE(no_vesa.m.vbe.ReturnControllerInfo(b) & 0xFF, 0x4F);
+  EXPECT_NE(std::memcmp(b, "VESA", 4), 0);
+
+  Settings hidden;
+  hidden.hidden_modes = {"800x600x8"};
+  hidden.window_granularity_kb = 4;
+  hidden.display_start_fails = true;
+  hidden.video_memory_kb = 1024;
+  Machined t(hidden);
+  uint8_t mi[256];
+  EXPECT_EQ(t.m.vbe.ReturnModeInfo(0x103, mi), Vbe::kFailed);
+  ASSERT_EQ(t.m.vbe.ReturnModeInfo(0x101, mi), Vbe::kOk);
+  EXPECT_EQ(u16(mi + 0x04), 4);
+  EXPECT_EQ(mi[0x1D], 2);  // 1 MB holds three 640x480 pages
+  EXPECT_EQ(t.m.vbe.ReturnModeInfo(0x107, mi), Vbe::kFailed) << "1280x1024 needs more than 1 MB";
+  ASSERT_EQ(t.m.vbe.SetMode(0x101), Vbe::kOk);
+  EXPECT_EQ(t.m.vbe.SetDisplayStart(0, 480), Vbe::kFailed);
+}
+
+TEST(Vbe, BankWindowIsAViewIntoVideoMemory) {
+  for (uint32_t gran_kb : {64u, 4u}) {
+    Settings s;
+    s.window_granularity_kb = gran_kb;
+    Machined t(s);
+    ASSERT_EQ(t.m.vbe.SetMode(0x103), Vbe::kOk);
+    const uint32_t gran = gran_kb * 1024;
+    for (uint16_t bank : {0, 1, 3, 7}) {
+      ASSERT_EQ(t.m.vbe.SetWindow(0, bank), Vbe::kOk);
+      t.m.memory.write8(0xA0000 + 0x1234, uint8_t(0x40 + bank));
+      t.m.memory.write8(0xA0000 + 0xFFFF, uint8_t(0x80 + bank));
+      EXPECT_EQ(t.m.vga.memory()[bank * gran + 0x1234], 0x40 + bank) << gran_kb << " KB";
+      EXPECT_EQ(t.m.vga.memory()[bank * gran + 0xFFFF], 0x80 + bank);
+      EXPECT_EQ(t.m.vga.window(), t.m.vga.memory() + bank * gran) << "no copy";
+    }
+    uint16_t pos = 0;
+    EXPECT_EQ(t.m.vbe.GetWindow(0, pos), Vbe::kOk);
+    EXPECT_EQ(pos, 7);
+  }
+}
+
+TEST(Vbe, ScanLineAndDisplayStart) {
+  Machined t;
+  ASSERT_EQ(t.m.vbe.SetMode(0x101), Vbe::kOk);
+  uint16_t bytes, pixels, lines;
+  ASSERT_EQ(t.m.vbe.SetScanLineLength(1024, bytes, pixels, lines), Vbe::kOk);
+  EXPECT_EQ(bytes, 1024);
+  EXPECT_EQ(pixels, 1024);
+  EXPECT_EQ(lines, 4096);
+  ASSERT_EQ(t.m.vbe.SetDisplayStart(16, 480), Vbe::kOk);
+  EXPECT_EQ(t.m.vga.display().start, 480u * 1024 + 16);
+  uint16_t x, y;
+  ASSERT_EQ(t.m.vbe.GetDisplayStart(x, y), Vbe::kOk);
+  EXPECT_EQ(x, 16);
+  EXPECT_EQ(y, 480);
+  uint16_t mode = 0;
+  t.m.vbe.ReturnCurrentMode(mode);
+  EXPECT_EQ(mode, 0x101);
+}
+
+TEST(Dac, IndexAdvancesAfterBlueForReadsAndWrites) {
+  Machined t;
+  Machine& m = t.m;
+  m.out(0x3C8, 254);
+  for (uint8_t v : {1, 2, 3, 4, 5, 6, 70}) m.out(0x3C9, v);  // 70 keeps its low 6 bits
+  EXPECT_EQ(m.vga.dac()[254], (std::array<uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(m.vga.dac()[255], (std::array<uint8_t, 3>{4, 5, 6}));
+  EXPECT_EQ(m.in(0x3C8), 0) << "the write index wrapped past 255";
+  m.out(0x3C7, 255);
+  EXPECT_EQ(m.in(0x3C9), 4);
+  EXPECT_EQ(m.in(0x3C9), 5);
+  EXPECT_EQ(m.in(0x3C9), 6);
+  EXPECT_EQ(m.in(0x3C9), 70 & 63) << "index 0 after entry 255";
+  // A mode set loads the default palette.
+  m.video_bios.SetMode(0x13);
+  EXPECT_EQ(m.vga.dac()[15], (std::array<uint8_t, 3>{63, 63, 63}));
+  EXPECT_EQ(m.vga.dac()[1], (std::array<uint8_t, 3>{0, 0, 42}));
+}
+
+TEST(Timing, RetraceAt70HzAndTicksAt18Hz) {
+  Machined t;
+  Machine& m = t.m;
+  // Count retrace starts over one second of machine time.
+  int starts = 0;
+  bool was = (m.in(0x3DA) & 8) != 0;
+  while (m.now() < 1'000'000) {
+    bool now = (m.in(0x3DA) & 8) != 0;
+    if (now && !was) ++starts;
+    was = now;
+  }
+  EXPECT_GE(starts, 69);
+  EXPECT_LE(starts, 71);
+  uint32_t ticks = m.ticks();
+  EXPECT_GE(ticks, 18u);
+  EXPECT_LE(ticks, 19u);
+  EXPECT_EQ(m.memory.read32(0x46C), ticks);
+  // Port 40h falls through 255..0 within each tick.
+  m.wait_until([&] { return m.ticks() != ticks; });
+  int first = m.in(0x40);
+  m.wait_for(Machine::kTickUs / 2);
+  int middle = m.in(0x40);
+  EXPECT_GT(first, 240);
+  EXPECT_NEAR(middle, 128, 8);
+}
+
+TEST(Timing, WaitingCostsNoWallTime) {
+  Machined t;
+  auto start = std::chrono::steady_clock::now();
+  t.m.wait_for(60'000'000);  // a minute of machine time
+  auto wall = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(t.m.now(), 60'000'000);
+  EXPECT_LT(std::chrono::duration<double>(wall).count(), 2.0);
+}
+
+TEST(TextScreen, TeletypeScrollAndUtf8) {
+  Machined t;
+  VideoBios& bios = t.m.video_bios;
+  for (int i = 0; i < 26; ++i) {
+    std::string line = "line " + std::to_string(i) + "\r\n";
+    for (char c : line) bios.Teletype(uint8_t(c));
+  }
+  for (uint8_t c : {uint8_t(0xC9), uint8_t(0xCD), uint8_t(0xBB)}) bios.Teletype(c);
+  std::string screen = bios.text_screen_utf8();
+  EXPECT_EQ(screen.substr(0, 7), "line 2\n") << "two lines scrolled away";
+  EXPECT_NE(screen.find("line 25\n╔═╗\n"), std::string::npos);
+  bios.SetCursor(3, 10);
+  bios.WriteCharAttr('X', 0x1E, 3);
+  uint8_t row, col;
+  bios.GetCursor(row, col);
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(col, 10) << "09h leaves the cursor";
+  EXPECT_EQ(t.m.vga.text_memory()[2 * (3 * 80 + 12) + 1], 0x1E);
+}
+
+TEST(Fonts, BiosFontPointers) {
+  Machined t;
+  uint16_t bytes = 0;
+  FarPtr f8 = t.m.video_bios.GetFont(0x03, bytes);
+  EXPECT_EQ(f8, (FarPtr{0xF000, 0xFA6E}));
+  EXPECT_EQ(bytes, 8);
+  FarPtr f14 = t.m.video_bios.GetFont(0x02, bytes);
+  EXPECT_EQ(bytes, 14);
+  FarPtr f16 = t.m.video_bios.GetFont(0x06, bytes);
+  EXPECT_EQ(bytes, 16);
+  // 'A' has ink in each table, and the tables differ in height.
+  auto ink = [&](FarPtr f, int rows) {
+    int n = 0;
+    for (int r = 0; r < rows; ++r) n += t.m.memory.read8(f.linear() + 'A' * rows + r) != 0;
+    return n;
+  };
+  EXPECT_GE(ink(f8, 8), 5);
+  EXPECT_GE(ink(f14, 14), 7);
+  EXPECT_GE(ink(f16, 16), 7);
+}
+
+}  // namespace
+}  // namespace dospc
