@@ -1,0 +1,94 @@
+// The command processor: parses a command line, sets up its redirections and runs an
+// internal command, a batch file or a host program. Private to dospc/dos.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos_impl.h"
+
+namespace dospc {
+class Machine;
+}
+
+namespace dospc::dosfs {
+
+// Where a command's output goes: the screen or a redirected file.
+class Output {
+ public:
+  virtual ~Output() = default;
+  virtual void write(std::string_view text) = 0;
+  void line(std::string_view text) {
+    write(text);
+    write("\r\n");
+  }
+};
+
+// The screen, through the console device.
+class ScreenOutput : public Output {
+ public:
+  explicit ScreenOutput(Dos::Impl& s) : s_(s) {}
+  void write(std::string_view text) override { s_.console_write(text); }
+
+ private:
+  Dos::Impl& s_;
+};
+
+// Text written by host programs, which end lines with LF alone: turns each lone LF into
+// CR LF on its way to an Output, as DOS programs write them.
+class LineEndFilter {
+ public:
+  explicit LineEndFilter(Output& out) : out_(out) {}
+  void write(std::string_view text);
+
+ private:
+  Output& out_;
+  bool last_cr_ = false;
+};
+
+class CommandProcessor {
+ public:
+  static constexpr int kMaxBatchDepth = 16;
+
+  CommandProcessor(Machine& m, Dos& dos, Dos::Impl& state);
+  // Runs one command line on the screen; returns ERRORLEVEL.
+  int run_line(const std::string& line);
+
+ private:
+  struct Context {
+    Output* out;
+    int in_fd;  // -1: console input
+    int depth;  // batch nesting
+  };
+
+  void run(std::string_view line, const Context& ctx);
+  void dispatch(const std::string& word, std::string_view tail, const Context& ctx);
+
+  // Internal commands (builtins.cpp). `tail` is the text after the command word.
+  void cmd_cd(std::string_view tail, const Context& ctx);
+  void cmd_copy(std::string_view tail, const Context& ctx);
+  void cmd_del(std::string_view tail, const Context& ctx);
+  void cmd_dir(std::string_view tail, const Context& ctx);
+  void cmd_echo(std::string_view tail, const Context& ctx);
+  void cmd_if(std::string_view tail, const Context& ctx);
+  void cmd_mem(std::string_view tail, const Context& ctx);
+
+  // Programs (program.cpp): looks `name` up as DOS does and runs what it finds.
+  void run_program(const std::string& name, std::string_view tail, const Context& ctx);
+  void run_host(const std::string& host, const std::vector<std::string>& args, const Context& ctx);
+  void run_batch(const std::string& host, const std::vector<std::string>& args, const Context& ctx);
+
+  std::string prompt() const;
+
+  Machine& m_;
+  Dos& dos_;
+  Dos::Impl& state_;
+  int errorlevel_ = 0;
+  bool echo_ = true;
+};
+
+// Words of a command tail, split at blanks and tabs.
+std::vector<std::string> split_words(std::string_view tail);
+
+}  // namespace dospc::dosfs

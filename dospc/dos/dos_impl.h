@@ -1,0 +1,55 @@
+// The state behind dospc::Dos: drives, the handle table, the command processor.
+// Private to dospc/dos.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos/paths.h"
+#include "dospc/dos.h"
+
+namespace dospc {
+
+namespace dosfs {
+class CommandProcessor;
+}
+
+struct Dos::Impl {
+  struct OpenFile {
+    bool used = false;
+    int fd = -1;
+    OpenAccess access = OpenAccess::Read;
+    std::string target;  // host path of the file
+    std::string temp;    // a created file: the host file written beside `target`
+  };
+
+  Impl(Machine& m, Dos& dos);
+  ~Impl();
+
+  // Writes text to the screen as the console device does: tabs to the next multiple
+  // of 8 columns, everything else through the BIOS teletype.
+  void console_write(std::string_view text);
+
+  // One host write of file data, with the test seam's faults; returns bytes written or
+  // -1 with errno set.
+  long host_write(int fd, const void* data, size_t bytes);
+  // The host file that a read of `path` opens: the file itself, else (for a bare name)
+  // the data directory's file of that name.
+  uint16_t resolve_read(std::string_view path, std::string& host) const;
+  // Puts a created file in place (or drops it when `commit` is false).
+  uint16_t finish(OpenFile& f, bool commit);
+
+  Machine& m;
+  Dos& dos;
+  dosfs::Drives drives;
+  std::string data_dir;
+  std::array<OpenFile, Dos::kHandles> files;
+  FaultPlan faults;
+  int writes_since_plan = 0;
+  unsigned temp_counter = 0;
+  std::unique_ptr<dosfs::CommandProcessor> shell;
+};
+
+}  // namespace dospc
