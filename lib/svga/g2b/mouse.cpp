@@ -1,0 +1,12 @@
+// G2b: seams of the software mouse pointer.
+#include "g2b/form.h"
+
+namespace g2b {
+
+// FIXME: the pointer routines draw a shown pointer on the new page before the display
+// start moves and clean the old page after the retrace; until they exist there is no
+// pointer image to carry.
+void CursorToNewPage(uint16_t, uint16_t) {}
+void CursorOffOldPage(uint16_t, uint16_t) {}
+
+}  // namespace g2b

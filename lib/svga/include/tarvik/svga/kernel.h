@@ -1,0 +1,567 @@
+// The drawing kernel shared by every form of the SVGA module: bank switching, clipping,
+// the pixel store, span fills, Bresenham lines, boxes, both circle rules and flat
+// triangles, written once over a pixel format (pixel.h) and a target trait T.
+//
+// A target trait describes where the form keeps its screen state:
+//
+//   static constexpr bool kWindowB;     4F05h is called for window B after window A
+//   static constexpr bool kEmsTarget;   drawing may go to an EMS buffer (DrawSegment)
+//   static uint32_t BytesPerLine(), OriginX(), OriginY();
+//   static int ClipX1(), ClipY1(), ClipX2(), ClipY2();   X2 and Y2 exclusive
+//   static unsigned BankShift();
+//   static uint16_t CurrentBank();  static void SetCurrentBank(uint16_t);
+//   static uint8_t BlendLevel();    static const uint8_t* BlenderMap();
+//   with kEmsTarget:
+//   static uint16_t DrawSegment(), DrawHandle();
+//   static int32_t MappedBlock();   static void SetMappedBlock(int32_t);  (-1: none)
+//
+// Coordinates are relative to the drawing page; every routine clips (callers need not).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include "dospc/machine.h"
+#include "tarvik/svga/pixel.h"
+
+namespace svgacore {
+
+// The 64 KB window onto the drawing target, moved by bank (VESA) or by 64 KB block (EMS).
+template <class T>
+class Window {
+ public:
+  Window() : m_(dospc::pc()) { m_.note_activity(); }
+
+  // The byte at linear address `a` of the target, with the window moved there when
+  // needed; `run` is how many bytes from there on lie in the same contiguous piece.
+  uint8_t* At(uint32_t a, uint32_t& run) {
+    uint32_t off = a & 0xFFFF;
+    if constexpr (T::kEmsTarget) {
+      if (T::DrawSegment() != dospc::kVideoWindowSegment) return AtEms(a, off, run);
+    }
+    uint16_t bank = uint16_t((a >> 16) << T::BankShift());
+    if (bank != T::CurrentBank()) SwitchBank(bank);
+    run = 0x10000 - off;
+    return m_.vga.window() + off;
+  }
+  uint8_t* At(uint32_t a) {
+    uint32_t run;
+    return At(a, run);
+  }
+
+ private:
+  void SwitchBank(uint16_t bank) {
+    T::SetCurrentBank(bank);
+    m_.vbe.SetWindow(0, bank);
+    if constexpr (T::kWindowB) m_.vbe.SetWindow(1, bank);
+  }
+
+  // Block k of an EMS buffer is its logical pages 4k..4k+3 in physical pages 0-3 of the
+  // page frame at DrawSegment; the frame's 16 KB pages are separate pieces.
+  uint8_t* AtEms(uint32_t a, uint32_t off, uint32_t& run) {
+    int32_t k = int32_t(a >> 16);
+    if (k != T::MappedBlock()) {
+      for (int i = 0; i < 4; ++i) m_.ems.MapPage(uint8_t(i), uint16_t(4 * k + i), T::DrawHandle());
+      T::SetMappedBlock(k);
+    }
+    uint32_t linear = (uint32_t(T::DrawSegment()) << 4) + off;
+    run = std::min<uint32_t>(0x10000 - off, uint32_t(dospc::Memory::bytes_left_in_chunk(linear)));
+    return m_.memory.ptr(linear);
+  }
+
+  dospc::Machine& m_;
+};
+
+// A colour ready to store: packed once per call.
+struct Pen {
+  uint32_t raw = 0;
+  uint8_t level = 0;
+  const uint8_t* map = nullptr;
+};
+
+// Calls f with std::integral_constant<Mix, m>, instantiating only the mixes that exist
+// for the format (the blender map at 8 bits, the component mixes above).
+template <class Px, class F>
+inline void WithMix(Mix m, F&& f) {
+  switch (m) {
+    case Mix::Map:
+      if constexpr (Px::kBytes == 1) return f(std::integral_constant<Mix, Mix::Map>{});
+      break;
+    case Mix::General:
+      if constexpr (Px::kBytes > 1) return f(std::integral_constant<Mix, Mix::General>{});
+      break;
+    case Mix::Even:
+      if constexpr (Px::kBytes > 1) return f(std::integral_constant<Mix, Mix::Even>{});
+      break;
+    case Mix::Opaque:
+      break;
+  }
+  f(std::integral_constant<Mix, Mix::Opaque>{});
+}
+
+// Fills n bytes at p with the packed pixel `raw` repeated, p being byte `phase` of a pixel.
+template <class Px>
+inline void FillBytes(uint8_t* p, uint32_t n, uint32_t raw, unsigned phase) {
+  if constexpr (Px::kBytes == 1) {
+    std::memset(p, int(raw & 0xFF), n);
+  } else {
+    uint8_t pat[Px::kBytes];
+    for (unsigned k = 0; k < Px::kBytes; ++k) pat[k] = uint8_t(raw >> (8 * ((phase + k) % Px::kBytes)));
+    uint32_t i = 0;
+    if constexpr (Px::kBytes == 3) {
+      uint8_t four[12];
+      for (unsigned k = 0; k < 12; ++k) four[k] = pat[k % 3];
+      for (; i + 12 <= n; i += 12) std::memcpy(p + i, four, 12);
+    } else {
+      uint32_t v = 0;
+      std::memcpy(&v, pat, Px::kBytes);
+      if constexpr (Px::kBytes == 2) v |= v << 16;
+      if ((reinterpret_cast<uintptr_t>(p) & 3) == 0) {
+        uint32_t* q = reinterpret_cast<uint32_t*>(p);
+        uint32_t words = n / 4;
+        for (uint32_t j = 0; j < words; ++j) q[j] = v;
+        i = words * 4;
+      } else {
+        uint64_t v64 = v | (uint64_t(v) << 32);
+        for (; i + 8 <= n; i += 8) std::memcpy(p + i, &v64, 8);
+      }
+    }
+    // i is a whole number of pixels here, so the tail continues the pattern at byte 0.
+    for (; i < n; ++i) p[i] = pat[i % Px::kBytes];
+  }
+}
+
+template <class T, class Px>
+struct Draw {
+  static constexpr unsigned B = Px::kBytes;
+
+  static bool Inside(int x, int y) {
+    return x >= T::ClipX1() && x < T::ClipX2() && y >= T::ClipY1() && y < T::ClipY2();
+  }
+
+  // (Y + PageOriginY) x BytesPerLine + (X + PageOriginX) x BytesPerPixel, unsigned 32-bit.
+  static uint32_t Address(int x, int y) {
+    uint32_t row = uint32_t(y + int(T::OriginY())) * T::BytesPerLine();
+    uint32_t col = uint32_t(x + int(T::OriginX()));
+    if constexpr (B == 3) col = (col << 1) + col;
+    else col <<= Px::kShift;
+    return row + col;
+  }
+
+  static Pen MakePen(uint32_t color) {
+    Pen p;
+    p.raw = Px::pack(color);
+    p.level = T::BlendLevel();
+    p.map = T::BlenderMap();
+    return p;
+  }
+  static Mix MixOf(StoreKind kind, const Pen& p) { return MixFor(kind, Px::kBits, p.level, p.map != nullptr); }
+
+  // --- one pixel ---------------------------------------------------------------------
+
+  // A pixel whose bytes cross the end of the window is read or written byte by byte,
+  // moving to the next window after offset FFFFh.
+  static uint32_t LoadSplit(Window<T>& w, uint32_t a) {
+    uint32_t v = 0;
+    for (unsigned i = 0; i < B; ++i) v |= uint32_t(*w.At(a + i)) << (8 * i);
+    return v;
+  }
+  static void StoreSplit(Window<T>& w, uint32_t a, uint32_t v) {
+    for (unsigned i = 0; i < B; ++i) *w.At(a + i) = uint8_t(v >> (8 * i));
+  }
+
+  // The pixel store at linear address a (already clipped).
+  template <Mix M>
+  static void Store(Window<T>& w, uint32_t a, const Pen& pen) {
+    uint32_t run;
+    uint8_t* p = w.At(a, run);
+    if constexpr (B == 1) {
+      if constexpr (M == Mix::Map) *p = pen.map[(pen.raw << 8) | *p];
+      else *p = uint8_t(pen.raw);
+    } else {
+      uint32_t v = pen.raw;
+      if constexpr (M == Mix::General || M == Mix::Even) {
+        uint32_t old = run >= B ? LoadPixel<Px>(p) : LoadSplit(w, a);
+        v = M == Mix::General ? Px::mix(old, v, pen.level) : Px::even(old, v);
+      }
+      if (run >= B) StorePixel<Px>(p, v);
+      else StoreSplit(w, a, v);
+    }
+  }
+
+  template <Mix M>
+  static void Plot(Window<T>& w, int x, int y, const Pen& pen) {
+    if (Inside(x, y)) Store<M>(w, Address(x, y), pen);
+  }
+
+  static void PSet(int x, int y, uint32_t color) {
+    if (!Inside(x, y)) return;
+    Window<T> w;
+    Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) { Store<decltype(m)::value>(w, Address(x, y), pen); });
+  }
+
+  // The colour value of a pixel, -1 outside the clip rectangle.
+  static int32_t Point(int x, int y) {
+    if (!Inside(x, y)) return -1;
+    Window<T> w;
+    uint32_t a = Address(x, y);
+    uint32_t run;
+    uint8_t* p = w.At(a, run);
+    uint32_t raw = run >= B ? LoadPixel<Px>(p) : LoadSplit(w, a);
+    return int32_t(Px::unpack(raw));
+  }
+
+  // --- spans -------------------------------------------------------------------------
+
+  // `bytes` bytes of the packed colour from linear address a, one pass per window piece.
+  static void Fill(Window<T>& w, uint32_t a, uint32_t bytes, uint32_t raw) {
+    unsigned phase = 0;
+    while (bytes > 0) {
+      uint32_t run;
+      uint8_t* p = w.At(a, run);
+      uint32_t n = std::min(run, bytes);
+      FillBytes<Px>(p, n, raw, phase);
+      a += n;
+      bytes -= n;
+      phase = (phase + n) % B;
+    }
+  }
+
+  // HLINE: ordered, clamped to the clip columns, nothing outside the clip rows.
+  template <Mix M>
+  static void Span(Window<T>& w, int y, int x1, int x2, const Pen& pen) {
+    if (x1 >= x2) std::swap(x1, x2);
+    x2 = std::min(x2, T::ClipX2() - 1);
+    x1 = std::max(x1, T::ClipX1());
+    if (x2 < T::ClipX1() || x1 >= T::ClipX2() || y < T::ClipY1() || y >= T::ClipY2()) return;
+    uint32_t a = Address(x1, y);
+    uint32_t n = uint32_t(x2 - x1 + 1);
+    if constexpr (M == Mix::Opaque) {
+      Fill(w, a, n * B, pen.raw);
+    } else {
+      for (uint32_t i = 0; i < n; ++i) Store<M>(w, a + i * B, pen);
+    }
+  }
+
+  static void HLine(int y, int x1, int x2, uint32_t color) {
+    Window<T> w;
+    Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) { Span<decltype(m)::value>(w, y, x1, x2, pen); });
+  }
+
+  // FILLBOX: HLINE for every row from top to bottom; the clip is worked out once.
+  static void FillBox(int x, int y, int x1, int y1, uint32_t color) {
+    int l = std::min(x, x1), r = std::max(x, x1), t = std::min(y, y1), b = std::max(y, y1);
+    l = std::max(l, T::ClipX1());
+    r = std::min(r, T::ClipX2() - 1);
+    t = std::max(t, T::ClipY1());
+    b = std::min(b, T::ClipY2() - 1);
+    if (l > r || t > b) return;
+    Window<T> w;
+    Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) {
+      constexpr Mix M = decltype(m)::value;
+      uint32_t a = Address(l, t);
+      uint32_t bytes = uint32_t(r - l + 1) * B;
+      for (int row = t; row <= b; ++row, a += T::BytesPerLine()) {
+        if constexpr (M == Mix::Opaque) {
+          Fill(w, a, bytes, pen.raw);
+        } else {
+          for (uint32_t i = 0; i < bytes; i += B) Store<M>(w, a + i, pen);
+        }
+      }
+    });
+  }
+
+  // BOX: top row, then the left and (when it differs) right pixel of each inner row,
+  // then the bottom row when it differs from the top: every pixel stored once.
+  static void Box(int x, int y, int x1, int y1, uint32_t color) {
+    int l = std::min(x, x1), r = std::max(x, x1), t = std::min(y, y1), b = std::max(y, y1);
+    Window<T> w;
+    Pen pen = MakePen(color);
+    Mix span = MixOf(StoreKind::Span, pen), side = MixOf(StoreKind::Side, pen);
+    WithMix<Px>(span, [&](auto m) { Span<decltype(m)::value>(w, t, l, r, pen); });
+    WithMix<Px>(side, [&](auto m) {
+      for (int row = t + 1; row < b; ++row) {
+        Plot<decltype(m)::value>(w, l, row, pen);
+        if (r != l) Plot<decltype(m)::value>(w, r, row, pen);
+      }
+    });
+    if (b != t) WithMix<Px>(span, [&](auto m) { Span<decltype(m)::value>(w, b, l, r, pen); });
+  }
+
+  // CLS: every pixel of the clip rectangle, opaque, top row first.
+  static void ClearClip(uint32_t color) {
+    int l = T::ClipX1(), r = T::ClipX2(), t = T::ClipY1(), b = T::ClipY2();
+    if (l >= r || t >= b) return;
+    Window<T> w;
+    uint32_t raw = Px::pack(color);
+    uint32_t a = Address(l, t);
+    for (int row = t; row < b; ++row, a += T::BytesPerLine()) Fill(w, a, uint32_t(r - l) * B, raw);
+  }
+
+  // `bytes` bytes of the packed colour from the page origin (the first generation's CLS).
+  static void ClearLinear(uint32_t bytes, uint32_t color) {
+    Window<T> w;
+    Fill(w, Address(0, 0), bytes, Px::pack(color));
+  }
+
+  // --- lines -------------------------------------------------------------------------
+
+  // Bresenham with a 16-bit dash pattern: the pattern is rotated left before each pixel
+  // and the bit rotated out decides whether it is stored. Equal dx and dy step Y-major.
+  static void Line(int x, int y, int x1, int y1, uint32_t color, uint16_t style) {
+    int dx = std::abs(x1 - x), dy = std::abs(y1 - y);
+    int straight_x = dy < dx ? 1 : 0, straight_y = dy < dx ? 0 : 1;
+    int diag_x = 1, diag_y = 1;
+    int major = dy >= dx ? dy : dx, minor = dy >= dx ? dx : dy;
+    int d = 2 * minor - major;
+    const int inc_straight = 2 * minor, inc_diag = 2 * (minor - major);
+    if (x > x1) {
+      diag_x = -diag_x;
+      straight_x = -straight_x;
+    }
+    if (y > y1) {
+      diag_y = -diag_y;
+      straight_y = -straight_y;
+    }
+    Window<T> w;
+    Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) {
+      uint32_t pattern = style;
+      for (int i = 0; i <= major; ++i) {
+        bool on = pattern & 0x8000;
+        pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
+        if (on) Plot<decltype(m)::value>(w, x, y, pen);
+        if (d < 0) {
+          d += inc_straight;
+          x += straight_x;
+          y += straight_y;
+        } else {
+          d += inc_diag;
+          x += diag_x;
+          y += diag_y;
+        }
+      }
+    });
+  }
+
+  // --- circles of the second generation (G2b) -----------------------------------------
+
+  // x = 0, y = R, d = -2R; a step: x + 1, then d + 4x while d < 0, else d + 4(x - y) and
+  // y - 1 (x the new value, y the old one).
+  struct Step2 {
+    int x, y, d;
+    explicit Step2(int r) : x(0), y(r), d(-2 * r) {}
+    bool decrements() const { return d >= 0; }
+    void operator()() {
+      ++x;
+      if (d < 0) {
+        d += 4 * x;
+      } else {
+        d += 4 * (x - y);
+        --y;
+      }
+    }
+  };
+
+  // Four passes, each one stopping where the previous one left off, so that no pixel
+  // is stored twice.
+  static void Circle2(int cx, int cy, int r, uint32_t color) {
+    if (r <= 0) return;
+    Window<T> w;
+    Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) {
+      constexpr Mix M = decltype(m)::value;
+      auto plot = [&](int px, int py) { Plot<M>(w, px, py, pen); };
+      int top = cy - r;
+      plot(cx, cy - r);
+      for (Step2 s(r); s.x < s.y;) {
+        s();
+        plot(cx - s.x, cy - s.y);
+        plot(cx + s.x, cy - s.y);
+        top = cy - s.y;
+      }
+      plot(cx - r, cy);
+      plot(cx + r, cy);
+      for (Step2 s(r);;) {
+        s();
+        int row = cy - s.x;
+        if (row <= top) break;
+        plot(cx - s.y, row);
+        plot(cx + s.y, row);
+        if (!(s.x <= s.y)) break;
+      }
+      plot(cx, cy + r);
+      bool have_last = false;
+      int last_x = 0, last_y = 0;
+      for (Step2 s(r); s.x < s.y;) {
+        s();
+        plot(cx + s.y, cy + s.x);
+        plot(cx - s.y, cy + s.x);
+        have_last = true;
+        last_x = cx + s.y;
+        last_y = cy + s.x;
+      }
+      for (Step2 s(r); s.x < s.y;) {
+        s();
+        if (have_last && cx + s.x == last_x && cy + s.y == last_y) break;
+        plot(cx + s.x, cy + s.y);
+        plot(cx - s.x, cy + s.y);
+      }
+    });
+  }
+
+  // Caps are drawn a row at a time: the span of the current row grows while y stays and
+  // is drawn when y is about to move on.
+  static void FillCircle2(int cx, int cy, int r, uint32_t color) {
+    if (r <= 0) return;
+    Window<T> w;
+    Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) {
+      constexpr Mix M = decltype(m)::value;
+      auto span = [&](int row, int x1, int x2) { Span<M>(w, row, x1, x2, pen); };
+      struct Pending {
+        bool set = false;
+        int row = 0, x1 = 0, x2 = 0;
+      };
+      // Top cap.
+      int top = cy - r;
+      {
+        Pending p;
+        for (Step2 s(r); s.x < s.y;) {
+          if (s.decrements() && p.set) span(p.row, p.x1, p.x2);
+          s();
+          p = {true, cy - s.y, cx - s.x, cx + s.x};
+          top = cy - s.y;
+        }
+      }
+      // Upper middle.
+      span(cy, cx - r, cx + r);
+      for (Step2 s(r);;) {
+        s();
+        span(cy - s.x, cx - s.y, cx + s.y);
+        if (!(cy - s.x > top && s.x <= s.y)) break;
+      }
+      // Lower middle.
+      bool have_last = false;
+      int last_x = 0, last_y = 0;
+      for (Step2 s(r); s.x < s.y;) {
+        s();
+        span(cy + s.x, cx - s.y, cx + s.y);
+        have_last = true;
+        last_x = cx + s.y;
+        last_y = cy + s.x;
+      }
+      // Bottom cap.
+      {
+        Pending p;
+        for (Step2 s(r); s.x < s.y;) {
+          if (s.decrements() && p.set) span(p.row, p.x1, p.x2);
+          s();
+          if (have_last && cx + s.x == last_x && cy + s.y == last_y) break;
+          p = {true, cy + s.y, cx - s.x, cx + s.x};
+        }
+      }
+    });
+  }
+
+  // --- circles of the first generation (G1, G2a) --------------------------------------
+
+  // Each pass: x = 0, y = R, d = 3 - 2R; store, then x + 1 and d + 4x while d <= 0, else
+  // d + 4(x - y) + 10 and y - 1; repeat while x <= y. Meeting points are stored twice.
+  template <class F>
+  static void Pass1(int r, F&& f) {
+    int x = 0, y = r, d = 3 - 2 * r;
+    do {
+      f(x, y);
+      ++x;
+      if (d <= 0) {
+        d += 4 * x;
+      } else {
+        d += 4 * (x - y) + 10;
+        --y;
+      }
+    } while (x <= y);
+  }
+
+  static void Circle1(int cx, int cy, int r, uint32_t color) {
+    if (r < 0) return;
+    Window<T> w;
+    Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) {
+      constexpr Mix M = decltype(m)::value;
+      Pass1(r, [&](int x, int y) { Plot<M>(w, cx - x, cy - y, pen); Plot<M>(w, cx + x, cy - y, pen); });
+      Pass1(r, [&](int x, int y) { Plot<M>(w, cx - y, cy - x, pen); Plot<M>(w, cx + y, cy - x, pen); });
+      Pass1(r, [&](int x, int y) { Plot<M>(w, cx + y, cy + x, pen); Plot<M>(w, cx - y, cy + x, pen); });
+      Pass1(r, [&](int x, int y) { Plot<M>(w, cx + x, cy + y, pen); Plot<M>(w, cx - x, cy + y, pen); });
+    });
+  }
+
+  static void FillCircle1(int cx, int cy, int r, uint32_t color) {
+    if (r < 0) return;
+    Window<T> w;
+    Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) {
+      constexpr Mix M = decltype(m)::value;
+      Pass1(r, [&](int x, int y) { Span<M>(w, cy - y, cx - x, cx + x, pen); });
+      Pass1(r, [&](int x, int y) { Span<M>(w, cy - x, cx - y, cx + y, pen); });
+      Pass1(r, [&](int x, int y) { Span<M>(w, cy + x, cx + y, cx - y, pen); });
+      Pass1(r, [&](int x, int y) { Span<M>(w, cy + y, cx + x, cx - x, pen); });
+    });
+  }
+
+  // --- triangles ---------------------------------------------------------------------
+
+  // ((b - a) << 16) / (yb - ya) as a signed 32-bit value, 0 for equal Ys; truncates
+  // toward zero.
+  static int32_t Slope(int xa, int ya, int xb, int yb) {
+    if (ya == yb) return 0;
+    int32_t num = int32_t(uint32_t(xb - xa) << 16);
+    return int32_t(uint32_t(int64_t(num) / (yb - ya)));
+  }
+  static int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
+  // Flat triangle in 16.16 fixed point: vertices sorted by Y with three compare-and-swap
+  // steps (equal Ys keep their order), then the upper and the lower part row by row.
+  static void TriFill(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t color) {
+    int vx[3] = {x1, x2, x3}, vy[3] = {y1, y2, y3};
+    auto order = [&](int i, int j) {
+      if (vy[i] > vy[j]) {
+        std::swap(vx[i], vx[j]);
+        std::swap(vy[i], vy[j]);
+      }
+    };
+    order(0, 1);
+    order(0, 2);
+    order(1, 2);
+    const int xa = vx[0], ya = vy[0], xb = vx[1], yb = vy[1], xc = vx[2], yc = vy[2];
+    const int32_t s_ab = Slope(xa, ya, xb, yb), s_bc = Slope(xb, yb, xc, yc);
+    const int32_t s_ac = Slope(xc, yc, xa, ya);  // ((XA - XC) << 16) / (YA - YC)
+    Window<T> w;
+    Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) {
+      constexpr Mix M = decltype(m)::value;
+      int32_t xl = int32_t(uint32_t(xa) << 16), xr = xl;
+      int y = ya;
+      for (; y < yb; ++y) {
+        Span<M>(w, y, xl >> 16, xr >> 16, pen);
+        xl = Add(xl, s_ab);
+        xr = Add(xr, s_ac);
+      }
+      xl = int32_t(uint32_t(xb) << 16);
+      for (; y <= yc; ++y) {
+        Span<M>(w, y, xl >> 16, xr >> 16, pen);
+        xl = Add(xl, s_bc);
+        xr = Add(xr, s_ac);
+      }
+    });
+  }
+};
+
+}  // namespace svgacore

@@ -1,0 +1,96 @@
+// SVGA module, first generation (G1): 8 bits per pixel. The drawing procedures pass
+// their arguments to a table of nine routines through ParamBlock; the table is filled at
+// every mode set. Before the first mode set (and after ResetScreen) ScreenWidth is 0 and
+// every procedure that draws, reads pixels or changes pages does nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "tarvik/svga/mouse_state.h"
+#include "tarvik/svga/vbe_blocks.h"
+
+namespace g1 {
+
+// Arguments and results of the installed routines, in this field order.
+struct ParamBlock {
+  int16_t X = 0, Y = 0, X1 = 0, Y1 = 0;
+  int16_t Color = 0;   // the low byte is the pixel value
+  int16_t Result = 0;  // POINT's answer
+  uint16_t CurrentBank = 0;
+  uint16_t BankShift = 0;
+  uint16_t FontSegment = 0, FontOffset = 0, FontWidth = 0, FontHeight = 0;
+  uint16_t Work[7] = {};  // working storage of LINE and CIRCLE
+  uint16_t PageOriginX = 0, PageOriginY = 0;
+  uint16_t ViewOriginX = 0, ViewOriginY = 0;
+  int16_t Radius = 0;
+  uint16_t Style = 0;  // the line pattern (Bitscan)
+  uint16_t BufferSegment = 0, BufferOffset = 0;  // GET/PUT buffer
+  int16_t MaskColor = -1;
+  uint16_t MinFrameHeight = 0;
+  int16_t ScrollX = 0, ScrollY = 0;
+  int32_t Count = 0;
+};
+
+// The routine table: PSET, CLS, FILLBOX, BOX, LINE, CIRCLE, PUT, GET, POINT.
+enum RoutineSlot { kPSET, kCLS, kFILLBOX, kBOX, kLINE, kCIRCLE, kPUT, kGET, kPOINT, kRoutines };
+using Routine = void (*)();
+
+// The module's screen state. BytesPerLine, ScreenWidth, ScreenHeight, BitsPerPixel and
+// ImagePages are fields of the mode information block itself (BytesPerScanLine,
+// XResolution, YResolution, BitsPerPixel, NumberOfImagePages); the rest is in Params.
+struct ScreenState {
+  svgacore::ControllerInfo Controller;
+  svgacore::ModeInfo Mode;
+  ParamBlock Params;
+  Routine RoutineTable[kRoutines] = {};
+  bool Is320x200 = false;  // Set320x200's layout: page P at (64 P, 819 P)
+
+  uint16_t ScreenWidth() const { return Mode.XResolution; }
+  uint16_t ScreenHeight() const { return Mode.YResolution; }
+  uint16_t BytesPerLine() const { return Mode.BytesPerScanLine; }
+  uint8_t ImagePages() const { return Mode.NumberOfImagePages; }
+};
+
+extern ScreenState Screen;
+extern svgacore::MouseState Mouse;
+
+// Mode setters (8 bits per pixel). On failure the program ends with a message.
+void Set320x200();
+void Set512x384();
+void Set640x400();
+void Set640x480();
+void Set800x600();
+void Set1024x768();
+void Set1152x864();
+void Set1280x1024();
+void Set1600x1200();
+void SetVESAMode(int XRes, int YRes, int Bits, int RedBits, int GreenBits, int BlueBits);
+
+// Fills the routine table (done by every mode set).
+void InitSVGACode();
+// Prepares the mouse at a mode set: pointer hidden, its mask colour 255, the event handler.
+void InitSVGAMouse();
+
+int32_t VideoMemory();
+void SetMaskColor(int16_t C);
+void ResetScreen();
+
+// Pages, frame buffer and scrolling.
+int Pages();
+void Setpage(int P);
+void ViewPage(int P);
+void SetFrameBuffer(int X, int Y);
+
+namespace Tarvik {
+void PSET(int16_t X, int16_t Y, int16_t C);
+int16_t POINT(int16_t X, int16_t Y);
+void LINE(int16_t X, int16_t Y, int16_t X1, int16_t Y1, int16_t C, int16_t Bitscan);
+void BOX(int16_t X, int16_t Y, int16_t X1, int16_t Y1, int16_t C);
+void FILLBOX(int16_t X, int16_t Y, int16_t X1, int16_t Y1, int16_t C);
+void CIRCLE(int16_t CX, int16_t CY, int16_t Radius, int16_t C);
+void CLS(int16_t C);
+void ScrollLR(int16_t pixels);
+void ScrollUD(int16_t pixels);
+}  // namespace Tarvik
+
+}  // namespace g1

@@ -1,0 +1,128 @@
+// SVGA module, second generation, variant G2b: 8, 15, 16, 24 and 32 bits per pixel, the
+// viewport, colour conversion and blending.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "tarvik/svga/mouse_state.h"
+#include "tarvik/svga/vbe_blocks.h"
+
+namespace g2b {
+
+struct ScreenState {
+  svgacore::ControllerInfo Controller;
+  svgacore::ModeInfo Mode;     // the mode as set
+  svgacore::ModeInfo Scratch;  // cleared before every 4F01h of a search
+  uint16_t BytesPerLine = 0;
+  uint16_t ScreenWidth = 0;  // 0: no SVGA mode set
+  uint16_t ScreenHeight = 0;
+  uint8_t BitsPerPixel = 0;
+  uint8_t ImagePages = 0;
+  int16_t DrawPage = 0;
+  uint16_t PageOriginX = 0, PageOriginY = 0;
+  int16_t ViewPageNo = 0;
+  uint16_t ViewOriginX = 0, ViewOriginY = 0;
+  int16_t ScrollX = 0, ScrollY = 0;
+  uint32_t PageLockMask = 0;
+  uint8_t BankShift = 0;
+  uint16_t CurrentBank = 0;
+  int32_t MaskColor = -1;
+  uint16_t MinFrameHeight = 0;
+  uint8_t DepthCode = 0;  // 0 8-bit, 1 15-bit, 2 16-bit, 3 32-bit, 4 24-bit
+  uint16_t BytesPerPixel = 1;
+  uint8_t PixelShift = 0;
+  // Clipping rectangle; X2 and Y2 exclusive.
+  uint16_t ViewportX1 = 0, ViewportY1 = 0, ViewportX2 = 0, ViewportY2 = 0;
+  // Drawing target: A000h for the screen, else an EMS buffer (handle, mapped 64 KB block).
+  uint16_t DrawSegment = 0xA000;
+  uint16_t DrawHandle = 0;
+  int32_t MappedBlock = -1;
+  uint16_t SavedWidth = 0, SavedHeight = 0, SavedBytesPerLine = 0;
+  uint16_t FontSegment = 0, FontOffset = 0, FontWidth = 0, FontHeight = 0;
+};
+
+// Drawing state that outlives mode changes.
+struct DrawState {
+  uint8_t BlendLevel = 0;  // 0 opaque
+  int16_t UseMMX = 0;
+  // At 8 bits and level 1 a pixel becomes BlenderMap[new * 256 + old]. Starts as the
+  // identity (every entry the new colour), i.e. opaque.
+  std::array<uint8_t, 65536> BlenderMap = [] {
+    std::array<uint8_t, 65536> m{};
+    for (size_t i = 0; i < m.size(); ++i) m[i] = uint8_t(i >> 8);
+    return m;
+  }();
+};
+
+extern ScreenState Screen;
+extern DrawState Drawing;
+extern svgacore::MouseState Mouse;
+
+// Mode setters, B = bits per pixel (8, 15, 16, 24, 32).
+void Set320x200(int B);
+void Set320x240(int B);
+void Set320x400(int B);
+void Set320x480(int B);
+void Set400x300(int B);
+void Set512x384(int B);
+void Set640x350(int B);
+void Set640x400(int B);
+void Set640x480(int B);
+void Set720x480(int B);
+void Set720x576(int B);
+void Set800x600(int B);
+void Set1024x768(int B);
+void Set1152x864(int B);
+void Set1280x960(int B);
+void Set1280x1024(int B);
+void Set1600x1200(int B);
+void Set1920x1080(int B);
+void Set1920x1200(int B);
+void Set1920x1440(int B);
+void Set2048x1536(int B);
+void SetVESAMode(int XRes, int YRes, int Bits, int RedBits, int GreenBits, int BlueBits);
+void SetModeNumber(int Mode);
+
+int IsVESA();
+int32_t VideoMemory();
+void SetColorDepth(int B);  // bits: 8, 15, 16, 24, 32
+int ColorDepth();
+int GetBitsPerPixel();
+int GetBytesPerLine();
+int GetScreenWidth();
+int GetScreenHeight();
+void SetMaskColor(int32_t C);
+void ResetScreen();
+
+// Pages and viewport.
+int Pages();
+int GetPage();
+void Setpage(int P);
+void ViewPage(int P);
+void SetViewPort(int X1, int Y1, int X2, int Y2);
+
+// Colour values, blending, 8-byte fills.
+int32_t RGB2Color(int R, int G, int B);
+void Color2RGB(int32_t C, int16_t& R, int16_t& G, int16_t& B);
+void SetBlendLevel(int L);
+void SetBMapColor(int FColor, int BColor, int OutColor);
+void SetMMX(int OnOff);
+int IsMMX();
+
+namespace Tarvik {
+std::string ModeList(int I);
+void PSET(int16_t X, int16_t Y, int32_t C);
+int32_t POINT(int16_t X, int16_t Y);
+void HLINE(int16_t Y, int16_t X1, int16_t X2, int32_t C);
+void LINE(int16_t X, int16_t Y, int16_t X1, int16_t Y1, int32_t C, int16_t Bitscan);
+void BOX(int16_t X, int16_t Y, int16_t X1, int16_t Y1, int32_t C);
+void FILLBOX(int16_t X, int16_t Y, int16_t X1, int16_t Y1, int32_t C);
+void CIRCLE(int16_t CX, int16_t CY, int16_t Radius, int32_t C);
+void FILLCIRCLE(int16_t CX, int16_t CY, int16_t Radius, int32_t C);
+void TRIFILL(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t X3, int16_t Y3, int32_t C);
+void CLS(int32_t C);
+}  // namespace Tarvik
+
+}  // namespace g2b
