@@ -423,6 +423,7 @@ TEST_F(EmsTest, FoundThroughTheDeviceNameBehindInt67) {
   EXPECT_TRUE(m.ems.installed());
   EXPECT_EQ(m.vector(0x67).segment, kEmmDeviceSegment);
   EXPECT_EQ(device_name_behind_int67(m), "EMMXXXX0");
+  EXPECT_EQ(m.dos.GetVector(0x67), m.vector(0x67));  // what DOS function 35h reports
 }
 
 class NoEmsTest : public EmsTest {
