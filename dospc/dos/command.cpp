@@ -87,7 +87,9 @@ bool take_redirects(std::string_view line, std::string& rest, Redirects& r) {
       r.append = append;
       r.out = name;
     }
-    rest += ' ';
+    // "a>x b" leaves "a b"; "echo hi>x" leaves "echo hi".
+    if (!rest.empty() && !is_blank(rest.back()) && i < line.size() && !is_blank(line[i]))
+      rest += ' ';
   }
   return true;
 }
@@ -193,7 +195,8 @@ void CommandProcessor::run(std::string_view line, const Context& outer) {
   }
   m_.spend(Dos::kCallUs);
 
-  std::string_view cmd = trim(rest);
+  std::string_view cmd = rest;
+  while (!cmd.empty() && is_blank(cmd.front())) cmd.remove_prefix(1);
   size_t end = 0;
   while (end < cmd.size() && !word_end(cmd[end])) ++end;
   std::string word(cmd.substr(0, end));
