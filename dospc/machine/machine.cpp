@@ -51,6 +51,8 @@ Machine::Machine(Settings settings)
   for (int n = 0; n < 256; ++n) {
     if (memory.read_far(uint32_t(n) * 4) == FarPtr{}) set_vector(uint8_t(n), kBiosIret);
   }
+  set_vector(0x33, install_native([this](Regs& r) { mouse.Call(r); }));
+  set_vector(0x2F, install_native([this](Regs& r) { xms.Int2F(r); }));
   set_vector(0x1B, install_native([this](Regs&) {
     memory.write8(bda::kBreakFlag, 0x80);
     request_break();
@@ -185,8 +187,11 @@ void Machine::poll(Poll kind) {
 void Machine::go_idle() {
   idle_polls_ = 0;
   micros target = next_machine_event();
+  // Only a program that polls the keyboard or the mouse can starve for input; one that
+  // watches the clock or the retrace is waiting for time to pass.
+  bool waits_for_input = idle_kinds_ & (uint8_t(Poll::Keyboard) | uint8_t(Poll::Mouse));
   bool input_may_come = frontend_ && frontend_->input_pending();
-  if (!input_may_come) {
+  if (waits_for_input && !input_may_come) {
     micros starved_at = last_input_ + kStarvedUs;
     if (now_ >= starved_at) {
       std::fprintf(stderr, "dospc: the script ran out and the program waited for input for %d s\n",
@@ -216,7 +221,7 @@ void Machine::check_wall_clock() {
 
 void Machine::wait_for(micros us) {
   micros until = now_ + us;
-  wait_until([&] { return now_ >= until; });
+  wait_until([&] { return now_ >= until; }, Poll::Timer);
 }
 
 void Machine::wait_until(const std::function<bool()>& done, Poll kind) {

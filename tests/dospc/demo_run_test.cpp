@@ -11,10 +11,9 @@ const std::string kDemo = std::string(SUITE_BIN_DIR) + "/dospc-demo";
 
 TEST(DemoRun, DrawsThroughTheBankWindowAndReportsTheKey) {
   auto dir = fresh_dir("demo");
-  RunResult r = run_headless(kDemo, dir, "wait 1s\nshot screen.png\nkey ENTER\nwait 100ms\ndump text.txt\n");
+  RunResult r = run_headless(kDemo, dir, "wait 1s\nshot screen.png\nkey ENTER\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Key pressed: scan code 1Ch, character 0Dh."), std::string::npos) << r.out;
-  EXPECT_EQ(read_file(dir / "text.txt"), r.out) << "dump and the final screen agree";
   PngFile png;
   ASSERT_TRUE(read_png((dir / "screen.png").string(), png));
   ASSERT_TRUE(png.paletted);

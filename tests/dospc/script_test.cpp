@@ -1,7 +1,12 @@
 // The headless front end's scripts: timing of events and the refusal of bad lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "dospc/machine.h"
 #include "frontend/script.h"
+#include "support/run_program.h"
 
 namespace dospc {
 namespace {
@@ -47,6 +52,29 @@ TEST(Script, BadLinesAreRefusedNamingTheLine) {
     EXPECT_FALSE(parse_script(text, ev, err)) << text;
     EXPECT_EQ(err.rfind(want, 0), 0u) << text << " -> " << err;
   }
+}
+
+TEST(Headless, ScriptEventsReachTheMachineAtTheirTimes) {
+  auto dir = testsupport::fresh_dir("headless");
+  testsupport::write_file(dir / "s.txt", "wait 1s\ndump " + (dir / "t.txt").string() +
+                                             "\nkey X\nmouse 30 40\nwait 5s\nquit\n");
+  Machine m{Settings{}};
+  set_current_machine(&m);
+  std::string err;
+  auto fe = make_headless_frontend(m, (dir / "s.txt").string(), err);
+  ASSERT_TRUE(fe) << err;
+  m.set_frontend(fe.get());
+  for (char c : std::string("hello")) m.video_bios.Teletype(uint8_t(c));
+  uint16_t key = m.keyboard.ReadKey();
+  EXPECT_EQ(key, 0x2D78);
+  EXPECT_GE(m.now(), 1'000'000);
+  EXPECT_LT(m.now(), 1'100'000) << "the key came when the script said, not later";
+  EXPECT_EQ(testsupport::read_file(dir / "t.txt"), "hello\n");
+  EXPECT_THROW(m.wait_until([] { return false; }, Poll::Keyboard), ProgramExit);
+  EXPECT_EQ(m.mouse.x(), 30);
+  EXPECT_GE(m.now(), 6'000'000) << "quit at its time";
+  m.set_frontend(nullptr);
+  set_current_machine(nullptr);
 }
 
 }  // namespace

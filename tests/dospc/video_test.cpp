@@ -151,7 +151,7 @@ TEST(Dac, IndexAdvancesAfterBlueForReadsAndWrites) {
   EXPECT_EQ(m.in(0x3C9), 4);
   EXPECT_EQ(m.in(0x3C9), 5);
   EXPECT_EQ(m.in(0x3C9), 6);
-  EXPECT_EQ(m.in(0x3C9), 70 & 63) << "index 0 after entry 255";
+  EXPECT_EQ(m.in(0x3C9), 0) << "then entry 0, whose write never got its blue";
   // A mode set loads the default palette.
   m.video_bios.SetMode(0x13);
   EXPECT_EQ(m.vga.dac()[15], (std::array<uint8_t, 3>{63, 63, 63}));

@@ -29,6 +29,7 @@ enum class Poll : uint8_t { Keyboard = 1, Retrace = 2, Timer = 4, Mouse = 8, Oth
 
 class Machine {
   Settings settings_;  // first: the devices read it while they are built
+  std::vector<std::function<void(Regs&)>> natives_;  // and may install native handlers
 
  public:
   static constexpr micros kPortAccessUs = 1;
@@ -118,7 +119,6 @@ class Machine {
   double wall_start_s_ = 0;
   bool break_pending_ = false;
   micros game_port_fired_ = -1;
-  std::vector<std::function<void(Regs&)>> natives_;
 };
 
 // The machine of the running program.

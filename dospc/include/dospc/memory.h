@@ -56,7 +56,8 @@ class Memory {
   // Remaps one chunk onto host memory of at least kChunkSize bytes (nullptr: the flat
   // array again). Used by the VGA window and the EMS manager.
   void map_chunk(unsigned chunk, uint8_t* host);
-  // Chunk that reads FFh and swallows writes, for unmapped pages.
+  // Scratch chunk for unmapped pages: reads FFh until something is written there; what
+  // is written lands nowhere that any other memory sees.
   uint8_t* open_bus() { return open_bus_.data(); }
 
   static constexpr unsigned chunk_of(uint32_t linear) { return (linear % kSize) / kChunkSize; }

@@ -1,0 +1,65 @@
+// Benchmark main with ratio lines: each benchmark runs as usual, then every registered
+// pair is printed as "name / limit = ratio", so a speed goal is read in the same run as
+// the limit it is measured against.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace benchsupport {
+
+struct Ratio {
+  std::string name, against, goal;  // goal: e.g. "< 1.5", printed for the reader
+};
+
+inline std::vector<Ratio>& ratios() {
+  static std::vector<Ratio> r;
+  return r;
+}
+
+// Registers a ratio line: time of `name` over time of `against`.
+inline bool ratio(std::string name, std::string against, std::string goal = "") {
+  ratios().push_back({std::move(name), std::move(against), std::move(goal)});
+  return true;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& r : runs) {
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+        times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nRatios (time per call over the limit or peer, same run):\n");
+    for (const auto& r : ratios()) {
+      auto a = times_.find(r.name), b = times_.find(r.against);
+      if (a == times_.end() || b == times_.end() || b->second <= 0) continue;
+      std::printf("  %-44s / %-36s = %6.2f  %s\n", r.name.c_str(), r.against.c_str(),
+                  a->second / b->second, r.goal.empty() ? "" : ("(goal " + r.goal + ")").c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace benchsupport
+
+#define BENCH_MAIN_WITH_RATIOS()                                  \
+  int main(int argc, char** argv) {                               \
+    benchmark::Initialize(&argc, argv);                           \
+    benchsupport::RatioReporter reporter;                         \
+    benchmark::RunSpecifiedBenchmarks(&reporter);                 \
+    benchmark::Shutdown();                                        \
+    return 0;                                                     \
+  }
