@@ -94,7 +94,7 @@ void Frame800x600_RenderRgb(benchmark::State& st) {
 BENCHMARK(Frame800x600_RenderRgb)->Unit(benchmark::kMicrosecond);
 
 bool r1 = benchsupport::ratio("PageWrite_ThroughBankWindow", "PageWrite_Memset", "< 1.5");
-bool r2 = benchsupport::ratio("Frame800x600_RenderRgb", "Frame800x600_PlainLookup", "~1");
+bool r2 = benchsupport::ratio("Frame800x600_RenderRgb", "Frame800x600_PlainLookup", "under 0.25 ms a frame; the plain loop for comparison");
 
 }  // namespace
 

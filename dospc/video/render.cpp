@@ -59,6 +59,22 @@ const uint8_t* shown_row(const Machine& m, int y, uint32_t row_bytes) {
   return m.vga.memory() + at;
 }
 
+// One row through the palette. Restrict: the byte source may not alias the output, which
+// lets the compiler keep the table in place and unroll.
+void lookup_row(const uint8_t* __restrict src, uint32_t* __restrict dst, int width,
+                const uint32_t* __restrict lut) {
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    uint32_t four;
+    std::memcpy(&four, src + x, 4);
+    dst[x] = lut[four & 0xFF];
+    dst[x + 1] = lut[(four >> 8) & 0xFF];
+    dst[x + 2] = lut[(four >> 16) & 0xFF];
+    dst[x + 3] = lut[four >> 24];
+  }
+  for (; x < width; ++x) dst[x] = lut[src[x]];
+}
+
 }  // namespace
 
 bool render_indexed(const Machine& m, IndexedFrame& out, RenderOptions opt) {
@@ -103,7 +119,7 @@ void render_rgb(const Machine& m, RgbFrame& out, RenderOptions opt) {
         std::fill(dst, dst + d.width, lut[0]);
         continue;
       }
-      for (int x = 0; x < d.width; ++x) dst[x] = lut[src[x]];
+      lookup_row(src, dst, d.width, lut);
     }
     return;
   }
