@@ -145,7 +145,9 @@ uint16_t Vbe::ReturnControllerInfo(uint8_t* block) {
 uint16_t Vbe::ReturnModeInfo(uint16_t number, uint8_t* b) {
   m_.spend(Machine::kBiosCallUs);
   if (!m_.settings().vesa) return 0x4F01;
-  const VesaMode* mode = find(number & 0x1FF);
+  // Bits 14 and 15 are flags; a number with reserved bits 9-13 set is no mode (else
+  // 300h would alias 100h for a program that probes 100h-400h).
+  const VesaMode* mode = find(number & 0x3FFF);
   if (!mode) return kFailed;
   std::memset(b, 0, 256);
   put16(b + 0x00, 0x001B);  // supported, extended information, colour, graphics
