@@ -1,0 +1,34 @@
+// Run-time errors: what ends a program when a file or number operation fails, with the
+// message on the text screen and exit status 1.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace runtime {
+
+enum class Error {
+  FileNotFound,      // "File not found"
+  InputPastEnd,      // "Input past end of file"
+  PathNotFound,      // "Path not found"
+  PermissionDenied,  // "Permission denied"
+  DiskFull,          // "Disk full"
+  BadFileName,       // "Bad file name"
+  BadFileMode,       // "Bad file mode": an operation the file was not opened for
+  TooManyFiles,      // "Too many files"
+  DeviceIoError,     // "Device I/O error"
+  TypeMismatch,      // "Type mismatch": text where a number is read
+  Overflow,          // "Overflow"
+};
+
+// The message of an error, as the run-time prints it.
+const char* error_text(Error e);
+
+// The run-time error that a DOS error code stands for.
+Error error_from_dos(uint16_t dos_code);
+
+// Ends the program: back to the text screen, the message ("Disk full: SHIP.PM2" when a
+// file is named), status 1. `detail` is added after the file name when given.
+[[noreturn]] void fail(Error e, std::string_view file = {}, std::string_view detail = {});
+
+}  // namespace runtime
