@@ -1,6 +1,7 @@
 // BASIC files over the DOS services: the sprite, pointer and palette file formats as
 // the programs write and read them, run-time errors, and replacing files safely.
 #include "dospc/dos_fixture.h"
+#include "runtime/console.h"
 #include "runtime/runtime.h"
 
 namespace {
@@ -304,6 +305,38 @@ TEST_F(RuntimeFiles, InkeyDoesNotWait) {
   EXPECT_EQ(runtime::inkey(), std::string("\0\x44", 2));
   EXPECT_EQ(runtime::inkey(), "\r");
   EXPECT_EQ(runtime::inkey(), "");
+}
+
+TEST_F(RuntimeFiles, LineInputFromTheKeyboard) {
+  auto type = [&](std::string_view text) {
+    for (char ch : text) {
+      auto k = dospc::key_for_char(ch);
+      ASSERT_TRUE(k.has_value()) << ch;
+      auto shift = *dospc::key_by_name("LSHIFT");
+      if (k->shift) m().keyboard.press(shift);
+      m().keyboard.press(k->key);
+      m().keyboard.release(k->key);
+      if (k->shift) m().keyboard.release(shift);
+    }
+  };
+  auto tap = [&](const char* name) {
+    auto key = *dospc::key_by_name(name);
+    m().keyboard.press(key);
+    m().keyboard.release(key);
+  };
+  runtime::console::print("QB45 Location[]:");
+  type("c:\\qb4");
+  tap("LEFT");  // ignored
+  type("x");
+  tap("BACKSPACE");
+  type("5\\");
+  tap("ENTER");
+  EXPECT_EQ(runtime::line_input(), "c:\\qb45\\");
+  EXPECT_NE(screen().find("QB45 Location[]:c:\\qb45\\\n"), std::string::npos) << screen();
+  type("gone");
+  tap("ESC");
+  tap("ENTER");
+  EXPECT_EQ(runtime::line_input(), "");  // Enter on an empty line
 }
 
 TEST_F(RuntimeFiles, ShellRunsTheCommandProcessor) {
