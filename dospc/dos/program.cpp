@@ -9,7 +9,8 @@
 // screen; lone LFs become CR LF on the way, as DOS programs end their lines. Standard
 // input is the redirection, else nothing: keys typed meanwhile stay in the BIOS buffer
 // for the program, as they would on DOS. Machine time runs with the wall clock while
-// the program runs, so the front end keeps pumping.
+// the program runs, so the front end keeps pumping; when the program ends meanwhile
+// (Ctrl-Break, the window closed, the wall-clock limit), the child is killed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -174,6 +175,10 @@ void CommandProcessor::run_host(const std::string& host, const std::vector<std::
       last = now;
       m_.spend(micros(us));
     }
+    // A poll that is not idle: Ctrl-Break and the headless wall-clock limit still end
+    // the program (and so the child) while it waits here.
+    m_.note_activity();
+    m_.poll(Poll::Other);
     if (!exited && ::waitpid(child.pid, &status, WNOHANG) == child.pid) exited = true;
     // Once it has ended, what it left in the pipes is read; a descendant that keeps
     // them open does not hold the command processor.

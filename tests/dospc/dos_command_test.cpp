@@ -1,5 +1,9 @@
 // The command processor: the commands the programs give, redirection, programs and
 // batch files found as DOS finds them, and command text that must never reach a shell.
+#include <signal.h>
+
+#include <chrono>
+
 #include "dos_fixture.h"
 
 namespace {
@@ -181,6 +185,28 @@ TEST_F(DosCommand, ShellCharactersReachNoShell) {
   dos().Exec("tool $(touch&pwned) `x` a|b > args.txt");
   EXPECT_EQ(read_host(c / "args.txt"), "$(touch&pwned)\r\n`x`\r\na|b\r\n");
   EXPECT_FALSE(fs::exists(pwned));
+}
+
+TEST_F(DosCommand, ProgramEndingMeanwhileStopsTheChild) {
+  // The script closes the "window" while a slow tool runs: the program ends, and the
+  // tool with it.
+  write_host(c / "slow.com", "#!/bin/sh\necho $$ > pid.txt\nexec sleep 30\n", 0755);
+  write_host(base / "quit.txt", "wait 300ms\nquit\n");
+  std::string error;
+  auto fe = dospc::make_headless_frontend(m(), (base / "quit.txt").string(), error);
+  ASSERT_TRUE(fe) << error;
+  m().set_frontend(fe.get());
+  auto start = std::chrono::steady_clock::now();
+  try {
+    dos().Exec("slow");
+    ADD_FAILURE() << "the program went on";
+  } catch (const dospc::ProgramExit& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  m().set_frontend(nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  pid_t pid = std::stoi(read_host(c / "pid.txt"));
+  EXPECT_EQ(::kill(pid, 0), -1);  // gone, and reaped
 }
 
 TEST_F(DosCommand, BatchFiles) {
