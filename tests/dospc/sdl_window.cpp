@@ -135,10 +135,9 @@ class DemoProgram {
   bool started_ = false;
 };
 
-// The demo's window: found by its title, then grown to the 640x480 mode it sets.
-std::string demo_window(const SdlWindowTest& t, std::function<std::optional<std::string>(
-                                                    std::vector<std::string>)> xdo) {
-  auto found = xdo({"search", "--sync", "--name", "^dospc-demo$"});
+// The X window id of the demo's window, found by its title ("" when none shows up).
+std::string demo_window(const VirtualDisplay& x) {
+  auto found = x.xdotool({"search", "--sync", "--name", "^dospc-demo$"}, 15);
   if (!found) return {};
   std::istringstream in(*found);
   std::string id;
@@ -149,7 +148,7 @@ std::string demo_window(const SdlWindowTest& t, std::function<std::optional<std:
 TEST_F(SdlWindowTest, DemoShowsItsPictureTakesAScreenshotAndReadsAKey) {
   DemoProgram demo(x(), dir_);
   ASSERT_TRUE(demo.started()) << "no " << SUITE_BIN_DIR << "/dospc-demo";
-  std::string window = demo_window(*this, [&](auto a) { return xdotool(a); });
+  std::string window = demo_window(x());
   ASSERT_FALSE(window.empty()) << "no window titled dospc-demo; stderr: " << demo.err();
 
   // The mode set resizes the window from the text screen's 720x400 to 640x480.
@@ -195,7 +194,7 @@ TEST_F(SdlWindowTest, DemoShowsItsPictureTakesAScreenshotAndReadsAKey) {
 TEST_F(SdlWindowTest, ClosingTheWindowEndsTheProgramWithStatus0) {
   DemoProgram demo(x(), dir_);
   ASSERT_TRUE(demo.started());
-  std::string window = demo_window(*this, [&](auto a) { return xdotool(a); });
+  std::string window = demo_window(x());
   ASSERT_FALSE(window.empty()) << demo.err();
   ASSERT_TRUE(eventually([&] {
     auto g = geometry(window);
@@ -218,6 +217,7 @@ class SdlMachineTest : public SdlWindowTest {
   void SetUp() override {
     SdlWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    if (const char* d = std::getenv("DISPLAY")) saved_display_ = d;
     setenv("DISPLAY", x().display().c_str(), 1);
     machine_ = std::make_unique<Machine>(Settings{});
     previous_ = set_current_machine(machine_.get());
@@ -233,6 +233,11 @@ class SdlMachineTest : public SdlWindowTest {
     window_.reset();
     if (machine_) set_current_machine(previous_);
     machine_.reset();
+    if (saved_display_) {
+      setenv("DISPLAY", saved_display_->c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
     SdlWindowTest::TearDown();
   }
 
@@ -283,6 +288,7 @@ class SdlMachineTest : public SdlWindowTest {
     m().mouse.Call(r);
   }
 
+  std::optional<std::string> saved_display_;
   std::unique_ptr<Machine> machine_;
   Machine* previous_ = nullptr;
   std::unique_ptr<SdlWindow> window_;
@@ -364,6 +370,8 @@ TEST_F(SdlMachineTest, AHeldKeyRepeatsAtTheMachinesRateNotTheHosts) {
   EXPECT_LE(keys.size(), 9u);
 }
 
+// Without a window manager X leaves the window's size alone, so this checks SDL's own
+// state of the window, and that Enter never reaches the program.
 TEST_F(SdlMachineTest, AltEnterTogglesFullScreenWithoutReachingTheProgram) {
   focus();
   drain_keys();

@@ -220,6 +220,7 @@ class VirtualDisplay {
   }
 
   const std::string& display() const { return display_; }
+  pid_t server_pid() const { return server_.pid(); }
   std::vector<std::string> env() const { return {"DISPLAY=" + display_}; }
 
   // xdotool with this display; its output, or nullopt when it failed.
@@ -326,6 +327,47 @@ class Xlib {
   unsigned long (*atom_)(void*, const char*, int) = nullptr;
   int (*send_)(void*, unsigned long, int, long, void*) = nullptr;
   int (*flush_)(void*) = nullptr;
+};
+
+// Real key events through the XTEST extension, on a connection of its own (so another
+// thread may use it while the program runs), for timing a key from the X server on.
+class XTestKeyboard {
+ public:
+  explicit XTestKeyboard(const std::string& display) {
+    x11_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    xtst_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!x11_ || !xtst_) return;
+    open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
+    close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
+    keycode_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
+    flush_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XFlush"));
+    fake_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(
+        dlsym(xtst_, "XTestFakeKeyEvent"));
+    if (open_ && close_ && keycode_ && flush_ && fake_) dpy_ = open_(display.c_str());
+  }
+  ~XTestKeyboard() {
+    if (dpy_) close_(dpy_);
+    if (xtst_) dlclose(xtst_);
+    if (x11_) dlclose(x11_);
+  }
+  bool ok() const { return dpy_ != nullptr; }
+
+  // `keysym` as X names it (0x61 is "a"); sent to the server when this returns.
+  void key(unsigned long keysym, bool down) {
+    if (!dpy_) return;
+    fake_(dpy_, keycode_(dpy_, keysym), down ? 1 : 0, 0);
+    flush_(dpy_);
+  }
+
+ private:
+  void* x11_ = nullptr;
+  void* xtst_ = nullptr;
+  void* dpy_ = nullptr;
+  void* (*open_)(const char*) = nullptr;
+  int (*close_)(void*) = nullptr;
+  unsigned char (*keycode_)(void*, unsigned long) = nullptr;
+  int (*flush_)(void*) = nullptr;
+  int (*fake_)(void*, unsigned, int, unsigned long) = nullptr;
 };
 
 }  // namespace dospc::xtest

@@ -1,0 +1,249 @@
+// The window front end's figures, on the X server of $DISPLAY or, without one, on a
+// virtual X server (Xvfb) started for the run:
+//
+//   ShowFrame800x600x8/<renderer>  a changed 800x600 8-bit frame: render, compare with the
+//                                  last, palette lookup, texture upload, present (goal
+//                                  < 4 ms), beside memcpy of the 32-bit frame's bytes
+//   ShowFrame800x600x8_Unchanged   a frame time at which nothing changed (render, compare)
+//   KeyToFrame                     a key press sent through XTEST until the present of the
+//                                  frame that shows the program's reaction (goal <= 2 frames)
+//   WaitForKey10s/<how>            CPU of a program that waits 10 s for a key, by INT 16h
+//                                  AH=00h or by polling port 60h (goal < 5% of one core)
+#include <sys/resource.h>
+
+#include <SDL2/SDL_hints.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "../tests/dospc/sdl_xvfb.h"
+#include "dospc/machine.h"
+#include "frontend/sdl_frontend.h"
+#include "support/ratios.h"
+
+namespace {
+
+using namespace dospc;
+using Clock = std::chrono::steady_clock;
+constexpr int kW = 800, kH = 600;
+constexpr unsigned long kKeysymA = 0x61;
+
+std::unique_ptr<xtest::VirtualDisplay> g_xvfb;  // when this run started its own server
+std::string g_display;
+
+double now_s() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+
+double cpu_s() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds of the X server we started (0 for someone else's server).
+double xserver_cpu_s() {
+  if (!g_xvfb) return 0;
+  std::string stat = xtest::read_file("/proc/" + std::to_string(g_xvfb->server_pid()) + "/stat");
+  size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream in(stat.substr(close + 2));
+  std::string field;
+  double utime = 0, stime = 0;
+  for (int i = 3; in >> field; ++i) {  // fields 14 and 15: user and system clock ticks
+    if (i == 14) utime = std::atof(field.c_str());
+    if (i == 15) {
+      stime = std::atof(field.c_str());
+      break;
+    }
+  }
+  return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// A machine in 800x600x8 in a window, the picture a pattern of every colour.
+struct WindowPc {
+  explicit WindowPc(const char* renderer) : m(Settings{}) {
+    set_current_machine(&m);
+    if (*renderer) SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE);
+    window = SdlWindow::open(m, "dospc-bench", error);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!window) return;
+    m.set_frontend(window.get());
+    m.vbe.SetMode(0x103);
+    for (uint32_t i = 0; i < kW * kH; ++i) m.vga.memory()[i] = uint8_t(i * 7 + i / kW);
+    window->show_frame(m);
+    // The keyboard goes to this window: the pointer over it and the input focus.
+    std::string id = std::to_string(window->x11_window());
+    std::vector<std::string> env = {"DISPLAY=" + g_display};
+    xtest::run_tool({"xdotool", "mousemove", "--window", id, "400", "300"}, env);
+    xtest::run_tool({"xdotool", "windowfocus", id}, env);
+    settle(0.2);
+  }
+  ~WindowPc() {
+    m.set_frontend(nullptr);
+    window.reset();
+    set_current_machine(nullptr);
+  }
+  // Lets the machine run for a while, as a program polling its keyboard.
+  void settle(double s) {
+    double until = now_s() + s;
+    while (now_s() < until) m.in(0x60);
+  }
+  bool usable(benchmark::State& st) {
+    if (window) return true;
+    st.SkipWithError(("no window: " + error).c_str());
+    return false;
+  }
+
+  Machine m;
+  std::string error;
+  std::unique_ptr<SdlWindow> window;
+};
+
+void Memcpy800x600x32(benchmark::State& st) {
+  std::vector<uint32_t> a(kW * kH, 0x123456), b(kW * kH);
+  for (auto _ : st) {
+    std::memcpy(b.data(), a.data(), a.size() * 4);
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed(int64_t(st.iterations()) * kW * kH * 4);
+}
+BENCHMARK(Memcpy800x600x32)->Unit(benchmark::kMillisecond);
+
+void ShowFrame800x600x8(benchmark::State& st, const char* renderer) {
+  WindowPc pc(renderer);
+  if (!pc.usable(st)) return;
+  uint32_t at = 0;
+  const uint64_t presented = pc.window->stats().frames_presented;
+  for (auto _ : st) {
+    at = (at + 7919) % (kW * kH);  // one pixel changes: the whole frame goes up again
+    pc.m.vga.memory()[at] ^= 0x55;
+    pc.window->show_frame(pc.m);
+  }
+  st.SetLabel(pc.window->stats().renderer);
+  st.counters["presented_per_call"] =
+      double(pc.window->stats().frames_presented - presented) / double(st.iterations());
+}
+BENCHMARK_CAPTURE(ShowFrame800x600x8, default, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowFrame800x600x8, software, "software")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowFrame800x600x8, opengl, "opengl")->Unit(benchmark::kMillisecond);
+
+void ShowFrame800x600x8_Unchanged(benchmark::State& st) {
+  WindowPc pc("");
+  if (!pc.usable(st)) return;
+  const uint64_t presented = pc.window->stats().frames_presented;
+  for (auto _ : st) pc.window->show_frame(pc.m);
+  st.counters["presented_per_call"] =
+      double(pc.window->stats().frames_presented - presented) / double(st.iterations());
+}
+BENCHMARK(ShowFrame800x600x8_Unchanged)->Unit(benchmark::kMillisecond);
+
+// The program polls port 60h as the programs' key loops do and, on the key, draws; the
+// time runs from the moment the X server has the key until the frame with the drawing
+// has been presented.
+void KeyToFrame(benchmark::State& st) {
+  WindowPc pc("");
+  if (!pc.usable(st)) return;
+  xtest::XTestKeyboard keys(g_display);
+  if (!keys.ok()) {
+    st.SkipWithError("no XTEST (libXtst.so.6)");
+    return;
+  }
+  double worst = 0, sum = 0;
+  int n = 0;
+  for (auto _ : st) {
+    std::atomic<double> pressed_at{0};
+    // Spread the presses over the phase of the frame.
+    const auto delay = std::chrono::microseconds(20000 + (n * 1700) % Vga::kFrameUs);
+    std::thread presser([&] {
+      std::this_thread::sleep_for(delay);
+      pressed_at = now_s();
+      keys.key(kKeysymA, true);
+    });
+    while (pc.m.in(0x60) != 0x1E) {}
+    const uint8_t colour = uint8_t(n * 37 + 1);
+    for (int y = 100; y < 200; ++y) std::memset(pc.m.vga.memory() + y * kW + 100, colour, 100);
+    pc.m.note_activity();
+    const uint64_t shown = pc.window->stats().frames_presented;
+    while (pc.window->stats().frames_presented == shown) pc.m.in(0x60);
+    const double latency = pc.window->stats().last_present_wall_s - pressed_at;
+    presser.join();
+    st.SetIterationTime(latency);
+    worst = std::max(worst, latency);
+    sum += latency;
+    ++n;
+    keys.key(kKeysymA, false);
+    while (pc.m.in(0x60) != 0x9E) {}
+    while (pc.m.keyboard.PeekKey()) pc.m.keyboard.ReadKey();
+  }
+  const double frame_s = Vga::kFrameUs / 1e6;
+  st.counters["mean_frames"] = sum / n / frame_s;
+  st.counters["worst_frames"] = worst / frame_s;
+  st.counters["worst_ms"] = worst * 1e3;
+}
+BENCHMARK(KeyToFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+void WaitForKey10s(benchmark::State& st, bool by_port60) {
+  WindowPc pc("");
+  if (!pc.usable(st)) return;
+  xtest::XTestKeyboard keys(g_display);
+  if (!keys.ok()) {
+    st.SkipWithError("no XTEST (libXtst.so.6)");
+    return;
+  }
+  for (auto _ : st) {
+    const double cpu0 = cpu_s(), x0 = xserver_cpu_s(), wall0 = now_s();
+    std::thread presser([&] {
+      std::this_thread::sleep_for(std::chrono::seconds(10));
+      keys.key(kKeysymA, true);
+      // Held for a moment, as a finger would: a loop on port 60h sees only the last byte.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      keys.key(kKeysymA, false);
+    });
+    if (by_port60) {
+      while (pc.m.in(0x60) != 0x1E) {}
+    } else {
+      pc.m.keyboard.ReadKey();
+    }
+    const double wall = now_s() - wall0, cpu = cpu_s() - cpu0, xcpu = xserver_cpu_s() - x0;
+    presser.join();
+    st.counters["cpu_percent"] = 100 * cpu / wall;
+    if (g_xvfb) st.counters["xserver_cpu_percent"] = 100 * xcpu / wall;
+    st.counters["waited_s"] = wall;
+    pc.settle(0.1);
+    while (pc.m.keyboard.PeekKey()) pc.m.keyboard.ReadKey();
+  }
+}
+BENCHMARK_CAPTURE(WaitForKey10s, int16h_read, false)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(WaitForKey10s, port60h_poll, true)->Iterations(1)->Unit(benchmark::kSecond);
+
+bool r1 = benchsupport::ratio("ShowFrame800x600x8/default", "Memcpy800x600x32", "time < 4 ms");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) {
+    g_display = display;
+  } else {
+    std::string why;
+    g_xvfb = xtest::VirtualDisplay::start(why);
+    if (g_xvfb) {
+      g_display = g_xvfb->display();
+      setenv("DISPLAY", g_display.c_str(), 1);
+      std::printf("(on a virtual X server, Xvfb %s)\n", g_display.c_str());
+    } else {
+      std::printf("(no display and %s: the window benchmarks are skipped)\n", why.c_str());
+    }
+  }
+  benchsupport::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  g_xvfb.reset();
+  return 0;
+}
