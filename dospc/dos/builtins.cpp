@@ -173,49 +173,58 @@ void CommandProcessor::cmd_dir(std::string_view tail, const Context& ctx) {
     found.push_back(std::move(copy));
   }
   if (sorted) {
-    bool reverse_name = false, reverse_ext = false;
-    bool group = false, by_ext = false, by_size = false, by_date = false, by_name = false;
-    bool rev = false;
-    bool rev_size = false, rev_date = false, rev_group = false;
+    // The order letters in turn: N name, E extension, S size, D date, G directories
+    // first; "-" before a letter reverses it.
+    struct Key {
+      char what;
+      bool reverse;
+    };
+    std::vector<Key> keys;
+    bool reverse = false;
     for (char c : order) {
       if (c == '-') {
-        rev = true;
+        reverse = true;
         continue;
       }
-      switch (c) {
-        case 'N': by_name = true; reverse_name = rev; break;
-        case 'E': by_ext = true; reverse_ext = rev; break;
-        case 'S': by_size = true; rev_size = rev; break;
-        case 'D': by_date = true; rev_date = rev; break;
-        case 'G': group = true; rev_group = rev; break;
-        default: break;
-      }
-      rev = false;
+      if (std::string_view("NESDG").find(c) != std::string_view::npos) keys.push_back({c, reverse});
+      reverse = false;
     }
-    if (!by_name && !by_ext && !by_size && !by_date) by_name = true;
-    auto key_less = [&](const FindData& a, const FindData& b) {
-      bool ad = a.attributes & dos_attr::kDirectory, bd = b.attributes & dos_attr::kDirectory;
-      if (group && ad != bd) return rev_group ? !ad : ad;
-      if (by_size && a.size != b.size) return rev_size ? a.size > b.size : a.size < b.size;
-      uint32_t at = (uint32_t(a.date) << 16) | a.time, bt = (uint32_t(b.date) << 16) | b.time;
-      if (by_date && at != bt) return rev_date ? at > bt : at < bt;
-      auto split = [](const std::string& n, std::string& stem, std::string& ext) {
-        size_t dot = n.rfind('.');
-        bool none = dot == std::string::npos || dot == 0;
-        stem = none ? n : n.substr(0, dot);
-        ext = none ? "" : n.substr(dot + 1);
-      };
+    auto split = [](const std::string& n, std::string& stem, std::string& ext) {
+      size_t dot = n.rfind('.');
+      bool none = dot == std::string::npos || dot == 0;
+      stem = none ? n : n.substr(0, dot);
+      ext = none ? "" : n.substr(dot + 1);
+    };
+    // <0, 0, >0 as a is before, beside or after b by one key.
+    auto compare = [&](const FindData& a, const FindData& b, char what) -> int {
       std::string as, ae, bs, be;
       split(a.name, as, ae);
       split(b.name, bs, be);
-      if (by_ext && ae != be) return reverse_ext ? ae > be : ae < be;
-      if (by_name && as != bs) return reverse_name ? as > bs : as < bs;
+      switch (what) {
+        case 'N': return as.compare(bs);
+        case 'E': return ae.compare(be);
+        case 'S': return a.size < b.size ? -1 : a.size > b.size;
+        case 'D': {
+          uint32_t at = (uint32_t(a.date) << 16) | a.time, bt = (uint32_t(b.date) << 16) | b.time;
+          return at < bt ? -1 : at > bt;
+        }
+        default: {  // 'G'
+          bool ad = a.attributes & dos_attr::kDirectory, bd = b.attributes & dos_attr::kDirectory;
+          return ad == bd ? 0 : ad ? -1 : 1;
+        }
+      }
+    };
+    auto less = [&](const FindData& a, const FindData& b) {
+      for (const Key& k : keys) {
+        int r = compare(a, b, k.what);
+        if (r != 0) return k.reverse ? r > 0 : r < 0;
+      }
       return dos_name_less(a.name, b.name);
     };
     // "." and ".." stay first.
     auto first = std::find_if(found.begin(), found.end(),
                               [](const FindData& d) { return d.name != "." && d.name != ".."; });
-    std::stable_sort(first, found.end(), key_less);
+    std::stable_sort(first, found.end(), less);
   }
 
   if (bare) {

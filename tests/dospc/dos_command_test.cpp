@@ -40,6 +40,12 @@ TEST_F(DosCommand, DirSortedBareIntoFile) {
             "SUB\r\nA.PM2\r\nB.PM2\r\nC.PM2\r\nDIR.PMD\r\nLONG SPRITE.PM2\r\nSHIP.SPR\r\nZED.TXT\r\n");
   dos().Exec("DIR *.pm2 /B /ON > list.txt");
   EXPECT_EQ(read_host(c / "list.txt"), "A.PM2\r\nB.PM2\r\nC.PM2\r\nLONG SPRITE.PM2\r\n");
+  dos().Exec("dir *.pm2 /o-n/b > list.txt");
+  EXPECT_EQ(read_host(c / "list.txt"), "LONG SPRITE.PM2\r\nC.PM2\r\nB.PM2\r\nA.PM2\r\n");
+  dos().Exec("dir /b /oen > list.txt");  // by extension, then name; no grouping
+  EXPECT_EQ(read_host(c / "list.txt"),
+            "SUB\r\nA.PM2\r\nB.PM2\r\nC.PM2\r\nLONG SPRITE.PM2\r\nDIR.PMD\r\nSHIP.SPR\r\n"
+            "LIST.TXT\r\nZED.TXT\r\n");
   dos().Exec("dir /b /o-n sub >empty.txt");
   EXPECT_EQ(read_host(c / "empty.txt"), "File not found\r\n");
   dos().Exec("dir /x");
