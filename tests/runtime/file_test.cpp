@@ -1,5 +1,9 @@
 // BASIC files over the DOS services: the sprite, pointer and palette file formats as
 // the programs write and read them, run-time errors, and replacing files safely.
+#include <sys/mount.h>
+
+#include <cstring>
+
 #include "dospc/dos_fixture.h"
 #include "runtime/console.h"
 #include "runtime/runtime.h"
@@ -226,6 +230,33 @@ TEST_F(RuntimeFiles, FailedReplaceKeepsTheOldFile) {
     EXPECT_EQ(read_host(c / "ship.pm2"), old);
     EXPECT_EQ(host_names(c), std::vector<std::string>{"ship.pm2"});
   }
+}
+
+// A real full disk and a real read-only drive: a small tmpfs as drive C: (needs root).
+TEST_F(RuntimeFiles, FullAndReadOnlyDisk) {
+  if (::mount("tmpfs", c.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    fs::path dir;
+    ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
+  } unmount{c};
+  std::string old(3000, 'o');
+  old += "\r\n";
+  write_host(c / "Default.pal", old);
+  std::string shown = fatal([&] {
+    File f("DEFAULT.PAL", Mode::Output);
+    for (int i = 0; i < 20000; ++i) f.print_line(" 63  63  63");
+  });
+  EXPECT_NE(shown.find("Disk full: DEFAULT.PAL"), std::string::npos);
+  EXPECT_EQ(read_host(c / "Default.pal"), old);
+  EXPECT_EQ(host_names(c), std::vector<std::string>{"Default.pal"});
+
+  ASSERT_EQ(::mount(nullptr, c.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  shown = fatal([&] { File f("default.pal", Mode::Output); });
+  EXPECT_NE(shown.find("Permission denied: default.pal"), std::string::npos);
+  EXPECT_EQ(read_host(c / "Default.pal"), old);
+  File in("default.pal", Mode::Input);  // reading still works
+  EXPECT_EQ(in.line_input(), std::string(3000, 'o'));
 }
 
 TEST_F(RuntimeFiles, AnErrorElsewhereDropsAnUnfinishedSave) {
