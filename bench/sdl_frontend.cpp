@@ -221,6 +221,29 @@ void WaitForKey10s(benchmark::State& st, bool by_port60) {
 BENCHMARK_CAPTURE(WaitForKey10s, int16h_read, false)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(WaitForKey10s, port60h_poll, true)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A palette fade as the programs pace it, by the retrace bit only: each step waits for the
+// start of a retrace. In the window a step should take one frame.
+void Fade64Steps(benchmark::State& st) {
+  WindowPc pc("");
+  if (!pc.usable(st)) return;
+  Machine& m = pc.m;
+  double frames = 0;
+  for (auto _ : st) {
+    const double t0 = now_s(), cpu0 = cpu_s();
+    for (int step = 0; step < 64; ++step) {
+      while (m.in(0x3DA) & 8) {}
+      while (!(m.in(0x3DA) & 8)) {}
+      m.out(0x3C8, 0);
+      for (int i = 0; i < 768; ++i) m.out(0x3C9, uint8_t((i + step) & 63));
+    }
+    const double wall = now_s() - t0;
+    frames = wall / (Vga::kFrameUs / 1e6);
+    st.counters["frames_per_step"] = frames / 64;
+    st.counters["cpu_percent"] = 100 * (cpu_s() - cpu0) / wall;
+  }
+}
+BENCHMARK(Fade64Steps)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 bool r1 = benchsupport::ratio("ShowFrame800x600x8/default", "Memcpy800x600x32", "time < 4 ms");
 
 }  // namespace

@@ -545,14 +545,20 @@ void SdlWindow::idle(Machine& m, micros until) {
   if (s.input_waiting) return;
   const micros wait_us = until - m.now();
   if (wait_us <= 0) return;
-  // Whole milliseconds, rounded up: waking a little late for a frame or a tick is
-  // harmless, while waking early would only spin.
-  const int wait_ms = int(std::min<micros>((wait_us + 999) / 1000, 1000));
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, wait_ms) == 1) {
-    s.stashed = e;
-    s.input_waiting = true;
+  // SDL waits whole milliseconds; the rest is slept without watching for input. Waking
+  // late would be wrong: a program waiting for the 1 ms retrace would miss it and lose a
+  // frame.
+  using namespace std::chrono;
+  const auto end = steady_clock::now() + microseconds(std::min<micros>(wait_us, 1'000'000));
+  if (wait_us >= 1000) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(std::min<micros>(wait_us, 1'000'000) / 1000)) == 1) {
+      s.stashed = e;
+      s.input_waiting = true;
+      return;
+    }
   }
+  std::this_thread::sleep_until(end);
 }
 
 void SdlWindow::program_ended(Machine& m) { impl_->show_frame(false); }

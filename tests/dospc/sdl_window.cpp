@@ -447,6 +447,60 @@ TEST_F(SdlMachineTest, ThePointerMovesTheDriverAndFiresItsHandler) {
   EXPECT_EQ(m().mouse.y(), 120);
 }
 
+TEST_F(SdlMachineTest, TextScreenShowsItsCellsTheBlinkingCursorAndTheDriversPointer) {
+  for (char c : std::string("AB")) m().video_bios.Teletype(uint8_t(c));
+  std::optional<Geometry> g;
+  ASSERT_TRUE(eventually([&] {
+    run_for(30ms);
+    g = geometry(id_);
+    return g && g->width == 720 && g->height == 400;
+  }, 5s)) << "80x25 cells of 9x16 pixels";
+
+  // The cursor after "AB" (row 0, column 2) shows and hides as frames go by.
+  IndexedFrame on, off;
+  RenderOptions with_cursor;
+  with_cursor.cursor = true;
+  ASSERT_TRUE(render_indexed(m(), on, with_cursor));
+  ASSERT_TRUE(render_indexed(m(), off));
+  auto cell_matches = [](const Grab& screen, const IndexedFrame& f, int col, int row) {
+    for (int y = row * 16; y < row * 16 + 16; ++y) {
+      for (int x = col * 9; x < col * 9 + 9; ++x) {
+        if (screen.at(x, y) != f.palette[f.pixels[size_t(y) * f.width + x]]) return false;
+      }
+    }
+    return true;
+  };
+  bool seen_on = false, seen_off = false;
+  for (auto until = Clock::now() + 2s; Clock::now() < until && !(seen_on && seen_off);) {
+    run_for(20ms);
+    Grab screen = x().grab(g->x, g->y, 720, 400);
+    ASSERT_EQ(screen.width, 720);
+    EXPECT_TRUE(cell_matches(screen, on, 0, 0) && cell_matches(screen, on, 1, 0)) << "\"AB\"";
+    seen_on |= cell_matches(screen, on, 2, 0);
+    seen_off |= cell_matches(screen, off, 2, 0);
+  }
+  EXPECT_TRUE(seen_on) << "cursor never shown";
+  EXPECT_TRUE(seen_off) << "cursor never hidden";
+
+  // The pointer: text cells are 8x8 of the driver's 640x200; with the driver's cursor
+  // shown, the cell under it has its colours inverted (blank black -> grey, 7).
+  mouse_call(0x0001);
+  const int wx = 10 * 9 + 4, wy = 3 * 16 + 4;
+  ASSERT_TRUE(xdotool({"mousemove", "--window", id_, std::to_string(wx), std::to_string(wy)}));
+  EXPECT_TRUE(run_until([&] {
+    return m().mouse.x() == wx * 640 / 720 && m().mouse.y() == wy * 200 / 400;
+  }, 5s)) << m().mouse.x() << "," << m().mouse.y();
+  EXPECT_TRUE(eventually([&] {
+    run_for(30ms);
+    Grab cell = x().grab(g->x + 10 * 9, g->y + 3 * 16, 9, 16);
+    if (cell.width != 9) return false;
+    for (uint32_t p : cell.pixels) {
+      if (p != off.palette[7]) return false;
+    }
+    return true;
+  }, 5s)) << "no pointer cell at column 10, row 3";
+}
+
 // Fills the shown 320x200 page with a pattern that tells every pixel's place.
 void draw_pattern(Machine& m) {
   const DisplayMode& d = m.vga.display();
