@@ -224,8 +224,11 @@ uint16_t Dos::Create(std::string_view path, uint16_t& handle) {
   int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return dosfs::dos_error_from_errno(errno, kAccessDenied);
   if (replacing) {
-    if (::fchmod(fd, old.st_mode & 07777) != 0) { /* the old mode is kept where allowed */ }
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* only root may give files away */ }
+    // The new file takes the old one's mode and, where the host allows it, its owner;
+    // neither failing is a reason to refuse the save.
+    int ignored = ::fchmod(fd, old.st_mode & 07777);
+    ignored = ::fchown(fd, old.st_uid, old.st_gid);
+    (void)ignored;
   }
   auto& f = s.files[h];
   f.used = true;
