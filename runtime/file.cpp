@@ -27,14 +27,19 @@ constexpr size_t kMaxNumeral = 4096;
 
 bool blank(int c) { return c == ' ' || c == '\t'; }
 
+// The name DOS is given: the string up to its first zero byte, as the run-time hands
+// names over (a name typed with an extended key holds one).
+std::string_view dos_name(std::string_view name) { return name.substr(0, name.find('\0')); }
+
 void check_name(std::string_view name) {
   if (name.empty() || !dospc::Dos::IsValidPath(name)) fail(Error::BadFileName, name);
 }
 
 }  // namespace
 
-File::File(std::string_view name, Mode mode)
-    : mode_(mode), name_(name), unwinding_at_open_(std::uncaught_exceptions()) {
+File::File(std::string_view given, Mode mode)
+    : mode_(mode), name_(dos_name(given)), unwinding_at_open_(std::uncaught_exceptions()) {
+  const std::string_view name = name_;
   check_name(name);
   uint16_t h = 0, err = de::kOk;
   switch (mode) {
@@ -336,7 +341,8 @@ uint32_t File::length() {
   return end;
 }
 
-void kill(std::string_view name) {
+void kill(std::string_view given) {
+  std::string_view name = dos_name(given);
   if (name.empty() || !dospc::Dos::IsValidPath(name, true)) fail(Error::BadFileName, name);
   std::string pattern(name);
   if (pattern.find_first_of("*?") == std::string::npos) {

@@ -174,6 +174,15 @@ TEST_F(RuntimeFiles, OpenErrors) {
   }
   EXPECT_EQ(read_host(c / "ro.cur"), "keep");
   EXPECT_EQ(host_names(c), (std::vector<std::string>{"ro.cur", "sub"}));
+  // A name typed with an extended key (0 and a scan code) ends at the zero byte.
+  EXPECT_NE(fatal([&] { File f(std::string("\0H.CUR", 6), Mode::Output); }).find("Bad file name"),
+            std::string::npos);
+  {
+    File f(std::string("AB\0H.CUR", 8), Mode::Output);
+    f.print_line(" 1 ");
+  }
+  EXPECT_EQ(read_host(c / "AB"), " 1 \r\n");
+  fs::remove(c / "AB");
 
   File in("ro.cur", Mode::Input);
   EXPECT_NE(fatal([&] { in.print_line("x"); }).find("Bad file mode"), std::string::npos);

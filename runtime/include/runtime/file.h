@@ -26,7 +26,7 @@ enum class Mode {
 class File {
  public:
   File() = default;
-  // OPEN name FOR mode.
+  // OPEN name FOR mode. The name ends at its first zero byte, if any.
   File(std::string_view name, Mode mode);
   File(File&& other) noexcept;
   File& operator=(File&& other);
