@@ -10,6 +10,11 @@
 #include "g1/target.h"
 
 namespace g1 {
+
+// The PUT and GET slots: image arrays (sprites.cpp).
+void RoutinePUT();
+void RoutineGET();
+
 namespace {
 
 ParamBlock& PB() { return Screen.Params; }
@@ -50,11 +55,6 @@ void RoutineCIRCLE() {
   const ParamBlock& p = PB();
   Kernel::Circle1(p.X, p.Y, p.Radius, uint16_t(p.Color));
 }
-
-// FIXME: GET and PUT copy image arrays at BufferSegment:BufferOffset; they come with the
-// sprite and off-screen buffer routines, which fill these two slots.
-void RoutinePUT() {}
-void RoutineGET() {}
 
 // Result is left alone for a pixel outside the screen.
 void RoutinePOINT() {

@@ -94,3 +94,31 @@ void ScrollUD(int16_t pixels);
 }  // namespace Tarvik
 
 }  // namespace g1
+
+// ---------------------------------------------------------------------------------------
+// Image arrays, EMS images and text (sprites.cpp, ems_buffers.cpp, text.cpp).
+// An image array: width - 1, height - 1 (16-bit each), then the pixels row by row.
+#include <span>
+#include <string_view>
+
+namespace g1 {
+
+// The image array of the GET and PUT routines. It stands for ParamBlock's
+// BufferSegment:BufferOffset: the arrays live in host memory, not in the machine's.
+extern std::span<uint8_t> ImageBuffer;
+
+// 4 + W x H (32-bit).
+int32_t GetArraySize(int Xsize, int Ysize);
+// BIOS font 0 (8x8), 1 (8x16) or 2 (8x14); any other Nr leaves the font unchanged.
+void SetROMFont(int Nr);
+
+namespace Tarvik {
+void GET(int16_t X, int16_t Y, int16_t X1, int16_t Y1, std::span<uint8_t> Array);
+void PUT(int16_t X, int16_t Y, std::span<const uint8_t> Array);
+void PRINT(int16_t X, int16_t Y, std::string_view text, int16_t C, int16_t B);
+// One image per EMS handle: width - 1 and height - 1 high byte first, then the rows.
+void EMSGet(int16_t X, int16_t Y, int16_t X1, int16_t Y1, uint16_t handle);
+void EMSput(int16_t X, int16_t Y, uint16_t handle);
+}  // namespace Tarvik
+
+}  // namespace g1

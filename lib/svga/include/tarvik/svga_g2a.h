@@ -95,3 +95,53 @@ void ScrollUD(int16_t pixels);
 }  // namespace Tarvik
 
 }  // namespace g2a
+
+// ---------------------------------------------------------------------------------------
+// Image arrays, EMS buffers, the XMS block and text (sprites.cpp, ems_buffers.cpp,
+// xms.cpp, text.cpp). An image array: width - 1, height - 1 (16-bit each), then the
+// pixels row by row.
+#include <span>
+#include <string_view>
+
+namespace g2a {
+
+// Module data kept outside the screen state.
+struct OffscreenState {
+  // The module's 64 KB XMS block, allocated at its first use: bytes 0-4,099 hold the
+  // loaded font image; 1004h + 2h, 1204h + 2h: width - 1 and height - 1 of the EMS
+  // buffer of handle h; 1404h + 2p: the handle of EMS page p (h and p modulo 256).
+  uint16_t XMSHandle = 0;
+  bool XMSAllocated = false;
+  bool FontLoaded = false;  // set by Tarvik.LoadFONT and never cleared
+};
+extern OffscreenState Offscreen;
+
+int32_t GetArraySize(int Xsize, int Ysize);
+// BIOS font 0 (8x8), 1 (8x16) or 2 (8x14); any other Nr leaves the font unchanged.
+void SetROMFont(int Nr);
+
+// XMS services; Bytes and XMSOffset are 32-bit.
+int IsXMSInstalled();
+uint16_t AllocateXMS(int32_t Bytes);
+void DeallocateXMS(uint16_t handle);
+int32_t FreeXMSmemory();
+void MoveToXMS(uint16_t handle, uint16_t Segment, uint16_t Offset, int32_t Bytes, int32_t XMSOffset);
+void MoveFromXMS(uint16_t handle, uint16_t Segment, uint16_t Offset, int32_t Bytes, int32_t XMSOffset);
+
+// EMS buffers: Xsize and Ysize are the buffer's width and height here; SetEMSpage makes
+// the buffer the drawing target (Setpage returns to the screen).
+void DefineEMSbufferSize(uint16_t handle, int Xsize, int Ysize, int EMSPageNumber);
+void SetEMSpage(int EMSPageNumber);
+
+namespace Tarvik {
+void GET(int16_t X, int16_t Y, int16_t X1, int16_t Y1, std::span<uint8_t> Array);
+void PUT(int16_t X, int16_t Y, std::span<const uint8_t> Array);
+void PRINT(int16_t X, int16_t Y, std::string_view text, int16_t C, int16_t B);
+void LoadFONT(std::string_view Filename);
+void EMSput(int16_t X, int16_t Y, uint16_t handle);
+void EMSPutx(int16_t Tx, int16_t Ty, uint16_t handle, int16_t Sx, int16_t Sy, int16_t Sx1, int16_t Sy1);
+void EMSGet(int16_t X, int16_t Y, int16_t X1, int16_t Y1, uint16_t handle);
+void EMSGetx(int16_t Tx, int16_t Ty, uint16_t handle, int16_t Sx, int16_t Sy, int16_t Sx1, int16_t Sy1);
+}  // namespace Tarvik
+
+}  // namespace g2a

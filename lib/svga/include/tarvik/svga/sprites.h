@@ -1,0 +1,189 @@
+// Image arrays (GET and PUT) over the drawing kernel's target, in any pixel format.
+//
+// An image array, little-endian: width - 1 (16-bit), height - 1 (16-bit), then the pixels
+// row by row in the stored pixel format. The arrays live in host memory (a span); every
+// access is bounded by the span, so a header that promises more pixels than the array
+// holds draws (or fills) only the rows and pixels that are there.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "tarvik/svga/kernel.h"
+
+namespace svgacore {
+
+inline uint16_t ArrayWord(std::span<const uint8_t> a, size_t at) {
+  return at + 1 < a.size() ? uint16_t(a[at] | (a[at + 1] << 8)) : 0;
+}
+inline void SetArrayWord(std::span<uint8_t> a, size_t at, uint16_t v) {
+  if (at + 1 < a.size()) {
+    a[at] = uint8_t(v);
+    a[at + 1] = uint8_t(v >> 8);
+  }
+}
+
+// 4 + W x H x bytes per pixel.
+inline uint32_t ArraySize(int w, int h, unsigned bytes_per_pixel) {
+  return uint32_t(4 + int64_t(w) * h * bytes_per_pixel);
+}
+
+// The transparent colour of a put, ready to compare with stored pixels: none for a
+// negative value and, at 8 bits, for a value above 255.
+struct Mask {
+  bool on = false;
+  uint32_t raw = 0;
+};
+inline Mask MaskFor(int32_t mask, unsigned bits) {
+  if (mask < 0 || (bits == 8 && mask > 255)) return {};
+  return {true, uint32_t(mask)};
+}
+
+template <class T, class Px>
+struct Blit {
+  using K = Draw<T, Px>;
+  static constexpr unsigned B = Px::kBytes;
+
+  // n pixels of src to the target from linear address a (already clipped): a block copy
+  // per window piece when nothing can be transparent or mixed, else pixel by pixel
+  // through the pixel store, skipping pixels equal to the mask.
+  static void PutRow(Window<T>& w, uint32_t a, const uint8_t* src, uint32_t n, Mask mask) {
+    const uint8_t level = T::BlendLevel();
+    const uint8_t* map = T::BlenderMap();
+    const Mix mix = MixFor(StoreKind::Side, Px::kBits, level, map != nullptr);
+    if (mix == Mix::Opaque && !mask.on) {
+      uint32_t bytes = n * B;
+      while (bytes > 0) {
+        uint32_t run;
+        uint8_t* p = w.At(a, run);
+        uint32_t k = std::min(run, bytes);
+        std::memcpy(p, src, k);
+        a += k;
+        src += k;
+        bytes -= k;
+      }
+      return;
+    }
+    Pen pen;
+    pen.level = level;
+    pen.map = map;
+    WithMix<Px>(mix, [&](auto m) {
+      constexpr Mix M = decltype(m)::value;
+      uint32_t i = 0;
+      while (i < n) {
+        uint32_t run;
+        uint8_t* p = w.At(a + i * B, run);
+        uint32_t whole = std::min(n - i, run / B);
+        const uint8_t* s = src + size_t(i) * B;
+        if (whole == 0) {  // a pixel split by the end of the window
+          uint32_t v = LoadPixel<Px>(s);
+          if (!(mask.on && v == mask.raw)) {
+            pen.raw = v;
+            K::template Store<M>(w, a + i * B, pen);
+          }
+          ++i;
+          continue;
+        }
+        if constexpr (M == Mix::Opaque) {
+          // Only reached with a mask. Unchanged pixels are written back as they were,
+          // which lets the loop run without branches.
+          if constexpr (B == 1) {
+            const uint8_t mk = uint8_t(mask.raw);
+            for (uint32_t j = 0; j < whole; ++j) p[j] = s[j] == mk ? p[j] : s[j];
+          } else {
+            for (uint32_t j = 0; j < whole; ++j) {
+              uint32_t v = LoadPixel<Px>(s + j * B);
+              if (v != mask.raw) StorePixel<Px>(p + j * B, v);
+            }
+          }
+        } else {
+          for (uint32_t j = 0; j < whole; ++j) {
+            uint32_t v = LoadPixel<Px>(s + j * B);
+            if (mask.on && v == mask.raw) continue;
+            pen.raw = v;
+            K::template Store<M>(w, a + (i + j) * B, pen);
+          }
+        }
+        i += whole;
+      }
+    });
+  }
+
+  // n pixels from linear address a of the target into dst.
+  static void GetRow(Window<T>& w, uint32_t a, uint8_t* dst, uint32_t n) {
+    uint32_t bytes = n * B;
+    while (bytes > 0) {
+      uint32_t run;
+      const uint8_t* p = w.At(a, run);
+      uint32_t k = std::min(run, bytes);
+      std::memcpy(dst, p, k);
+      a += k;
+      dst += k;
+      bytes -= k;
+    }
+  }
+
+  // One row of n source pixels with its left end at (x, y), clipped to the target's
+  // clip rectangle.
+  static void PutClippedRow(Window<T>& w, int x, int y, const uint8_t* src, int n, Mask mask) {
+    if (y < T::ClipY1() || y >= T::ClipY2() || n <= 0) return;
+    int skip = std::max(0, T::ClipX1() - x);
+    int right = std::min(x + n - 1, T::ClipX2() - 1);
+    int left = x + skip;
+    if (left > right) return;
+    PutRow(w, K::Address(left, y), src + size_t(skip) * B, uint32_t(right - left + 1), mask);
+  }
+
+  // PUT: the array with its top-left corner at (x, y), clipped to the clip rectangle.
+  static void Put(int x, int y, std::span<const uint8_t> array, Mask mask) {
+    if (array.size() < 4) return;
+    const int64_t W = int64_t(ArrayWord(array, 0)) + 1, H = int64_t(ArrayWord(array, 2)) + 1;
+    const int64_t right = x + W - 1, bottom = y + H - 1;
+    if (right < T::ClipX1() || bottom < T::ClipY1() || x >= T::ClipX2() || y >= T::ClipY2()) return;
+    const int64_t row_bytes = W * B;
+    const int64_t available = int64_t(array.size()) - 4;
+    const int first = std::max(y, T::ClipY1());
+    const int last = int(std::min<int64_t>(bottom, T::ClipY2() - 1));
+    const int skip = std::max(0, T::ClipX1() - x);
+    const int n = int(std::min<int64_t>(right, T::ClipX2() - 1) - (x + skip) + 1);
+    if (n <= 0) return;
+    Window<T> w;
+    for (int row = first; row <= last; ++row) {
+      const int64_t at = int64_t(row - y) * row_bytes + int64_t(skip) * B;
+      int64_t fit = std::min<int64_t>(n, (available - at) / B);
+      if (fit <= 0) break;
+      PutRow(w, K::Address(x + skip, row), array.data() + 4 + at, uint32_t(fit), mask);
+    }
+  }
+
+  // GET: the rectangle with corners (x, y) and (x1, y1), in any order, into the array;
+  // clipped to width x height (the screen, not the viewport). Array pixels that lie off
+  // the screen keep what they held. `header_always`: the first generation writes the
+  // header also for a rectangle wholly left of or above the screen.
+  static void Get(int x, int y, int x1, int y1, std::span<uint8_t> array, int width, int height,
+                  bool header_always) {
+    int l = std::min(x, x1), r = std::max(x, x1), t = std::min(y, y1), b = std::max(y, y1);
+    if (!header_always && (r < 0 || b < 0)) return;
+    SetArrayWord(array, 0, uint16_t(r - l));
+    SetArrayWord(array, 2, uint16_t(b - t));
+    const int64_t row_bytes = int64_t(r - l + 1) * B;
+    const int skip = std::max(0, -l);
+    const int left = l + skip;
+    const int right = std::min(r, width - 1);
+    if (left >= width || t >= height || left > right) return;
+    const int64_t available = int64_t(array.size()) - 4;
+    const int first = std::max(t, 0), last = std::min(b, height - 1);
+    const int n = right - left + 1;
+    Window<T> w;
+    for (int row = first; row <= last; ++row) {
+      const int64_t at = int64_t(row - t) * row_bytes + int64_t(skip) * B;
+      int64_t fit = std::min<int64_t>(n, (available - at) / B);
+      if (fit <= 0) break;
+      GetRow(w, K::Address(left, row), array.data() + 4 + at, uint32_t(fit));
+    }
+  }
+};
+
+}  // namespace svgacore
