@@ -3,7 +3,8 @@
 //
 //   pump()        host input (keys by position to set-1 codes, the pointer and buttons
 //                 to the mouse driver, closing the window), then the frame when one is due
-//   next_event()  the next frame time (70 Hz, the VGA's own rate); "now" once host input
+//   next_event()  the next frame time (70 Hz, the VGA's own rate, just after the retrace);
+//                 "now" once host input
 //                 woke idle(), so that it is delivered at once
 //   idle()        sleeps in SDL_WaitEventTimeout until the machine's next event or host
 //                 input: a program that only waits costs next to no CPU
@@ -39,6 +40,14 @@ constexpr micros kCursorBlinkUs = 8 * Vga::kFrameUs;
 // The mouse driver's virtual screen in text modes (8x8 virtual pixels per 80-column cell).
 constexpr int kTextVirtualWidth = 640;
 constexpr int kTextVirtualHeight = 200;
+// Frames are shown just after each vertical retrace ends: what a program changed during
+// the retrace (the palette of a fade step) is in the frame, and the time the present takes
+// does not eat the 1 ms retrace that a program polling port 3DAh waits for.
+micros next_frame_time(micros now) {
+  const micros t = now - Vga::kRetraceUs;
+  if (t < 0) return Vga::kRetraceUs;
+  return (t / Vga::kFrameUs + 1) * Vga::kFrameUs + Vga::kRetraceUs;
+}
 // A new window takes at most this share of the desktop.
 constexpr int kDesktopPercent = 90;
 
@@ -94,6 +103,8 @@ struct SdlWindow::Impl {
   RgbFrame shown_rgb, next_rgb;
 
   micros next_frame = 0;
+  double wall_origin_s = 0;  // wall clock (steady, s) at machine time 0, as last seen
+  bool have_wall_origin = false;
   bool need_present = true;   // the window needs the picture again (exposed, resized)
   bool input_waiting = false; // idle() was woken by host input
   std::optional<SDL_Event> stashed;  // the event that woke idle()
@@ -522,6 +533,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Machine& m, const std::string& title,
 
 void SdlWindow::pump(Machine& m) {
   Impl& s = *impl_;
+  // The machine calls pump() right after pacing itself to the wall clock.
+  s.wall_origin_s = wall_now_s() - double(m.now()) / 1e6;
+  s.have_wall_origin = true;
   s.input_waiting = false;
   if (s.stashed) {
     SDL_Event e = *s.stashed;
@@ -532,7 +546,7 @@ void SdlWindow::pump(Machine& m) {
   while (SDL_PollEvent(&e)) s.handle(e);
   if (m.now() >= s.next_frame) {
     s.show_frame(false);
-    s.next_frame = (m.now() / Vga::kFrameUs + 1) * Vga::kFrameUs;
+    s.next_frame = next_frame_time(m.now());
   }
 }
 
@@ -543,22 +557,27 @@ micros SdlWindow::next_event(const Machine& m) const {
 void SdlWindow::idle(Machine& m, micros until) {
   Impl& s = *impl_;
   if (s.input_waiting) return;
-  const micros wait_us = until - m.now();
-  if (wait_us <= 0) return;
-  // SDL waits whole milliseconds; the rest is slept without watching for input. Waking
-  // late would be wrong: a program waiting for the 1 ms retrace would miss it and lose a
-  // frame.
-  using namespace std::chrono;
-  const auto end = steady_clock::now() + microseconds(std::min<micros>(wait_us, 1'000'000));
-  if (wait_us >= 1000) {
+  // The wall time at which machine time reaches `until`. m.now() lags the wall clock by
+  // however long the last pump() took (a present can take a few ms) until the machine
+  // catches up, so the machine's origin on the wall clock, seen at the start of pump()
+  // (the machine has just caught up then), bounds the wait as well: waking a little early
+  // costs a few polls, waking late would miss the 1 ms retrace a program waits for.
+  const double now = wall_now_s();
+  double deadline = now + double(until - m.now()) / 1e6;
+  if (s.have_wall_origin) deadline = std::min(deadline, s.wall_origin_s + double(until) / 1e6);
+  const double wait_s = std::min(deadline - now, 1.0);
+  if (wait_s <= 0) return;
+  // SDL waits whole milliseconds, watching for input; the rest is slept.
+  if (wait_s >= 0.001) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, int(std::min<micros>(wait_us, 1'000'000) / 1000)) == 1) {
+    if (SDL_WaitEventTimeout(&e, int(wait_s * 1000)) == 1) {
       s.stashed = e;
       s.input_waiting = true;
       return;
     }
   }
-  std::this_thread::sleep_until(end);
+  const double left = now + wait_s - wall_now_s();
+  if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 void SdlWindow::program_ended(Machine& m) { impl_->show_frame(false); }
