@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <type_traits>
 #include <utility>
 
@@ -34,35 +35,36 @@ namespace svgacore {
 template <class T>
 class Window {
  public:
-  Window() : m_(dospc::pc()) { m_.note_activity(); }
+  Window() : m_(dospc::pc()), base_(m_.vga.window()) { m_.note_activity(); }
 
   // The byte at linear address `a` of the target, with the window moved there when
   // needed; `run` is how many bytes from there on lie in the same contiguous piece.
-  uint8_t* At(uint32_t a, uint32_t& run) {
+  [[gnu::always_inline]] uint8_t* At(uint32_t a, uint32_t& run) {
     uint32_t off = a & 0xFFFF;
     if constexpr (T::kEmsTarget) {
-      if (T::DrawSegment() != dospc::kVideoWindowSegment) return AtEms(a, off, run);
+      if (T::DrawSegment() != dospc::kVideoWindowSegment) [[unlikely]] return AtEms(a, off, run);
     }
     uint16_t bank = uint16_t((a >> 16) << T::BankShift());
-    if (bank != T::CurrentBank()) SwitchBank(bank);
+    if (bank != T::CurrentBank()) [[unlikely]] SwitchBank(bank);
     run = 0x10000 - off;
-    return m_.vga.window() + off;
+    return base_ + off;
   }
-  uint8_t* At(uint32_t a) {
+  [[gnu::always_inline]] uint8_t* At(uint32_t a) {
     uint32_t run;
     return At(a, run);
   }
 
  private:
-  void SwitchBank(uint16_t bank) {
+  [[gnu::noinline]] void SwitchBank(uint16_t bank) {
     T::SetCurrentBank(bank);
     m_.vbe.SetWindow(0, bank);
     if constexpr (T::kWindowB) m_.vbe.SetWindow(1, bank);
+    base_ = m_.vga.window();
   }
 
   // Block k of an EMS buffer is its logical pages 4k..4k+3 in physical pages 0-3 of the
   // page frame at DrawSegment; the frame's 16 KB pages are separate pieces.
-  uint8_t* AtEms(uint32_t a, uint32_t off, uint32_t& run) {
+  [[gnu::noinline]] uint8_t* AtEms(uint32_t a, uint32_t off, uint32_t& run) {
     int32_t k = int32_t(a >> 16);
     if (k != T::MappedBlock()) {
       for (int i = 0; i < 4; ++i) m_.ems.MapPage(uint8_t(i), uint16_t(4 * k + i), T::DrawHandle());
@@ -74,6 +76,7 @@ class Window {
   }
 
   dospc::Machine& m_;
+  uint8_t* base_;  // the window's host memory; moves only with SwitchBank
 };
 
 // A colour ready to store: packed once per call.
@@ -103,35 +106,85 @@ inline void WithMix(Mix m, F&& f) {
   f(std::integral_constant<Mix, Mix::Opaque>{});
 }
 
-// Fills n bytes at p with the packed pixel `raw` repeated, p being byte `phase` of a pixel.
-template <class Px>
-inline void FillBytes(uint8_t* p, uint32_t n, uint32_t raw, unsigned phase) {
-  if constexpr (Px::kBytes == 1) {
-    std::memset(p, int(raw & 0xFF), n);
+// The packed pixel `raw` repeated over 8 bytes, starting at byte `phase` of a pixel
+// (pixels of 1, 2 or 4 bytes, whose size divides 8).
+template <unsigned B>
+constexpr uint64_t Repeat8(uint32_t raw, unsigned phase) {
+  if constexpr (B == 1) {
+    return uint64_t(raw & 0xFF) * 0x0101010101010101ull;
+  } else if constexpr (B == 2) {
+    uint64_t w = raw & 0xFFFF;
+    if (phase & 1) w = ((w >> 8) | (w << 8)) & 0xFFFF;
+    return w * 0x0001000100010001ull;
   } else {
-    uint8_t pat[Px::kBytes];
-    for (unsigned k = 0; k < Px::kBytes; ++k) pat[k] = uint8_t(raw >> (8 * ((phase + k) % Px::kBytes)));
-    uint32_t i = 0;
-    if constexpr (Px::kBytes == 3) {
-      uint8_t four[12];
-      for (unsigned k = 0; k < 12; ++k) four[k] = pat[k % 3];
-      for (; i + 12 <= n; i += 12) std::memcpy(p + i, four, 12);
+    uint32_t d = phase ? (raw >> (8 * phase)) | (raw << (32 - 8 * phase)) : raw;
+    return uint64_t(d) * 0x0000000100000001ull;
+  }
+}
+
+// n bytes (a whole number of pixels) of the pattern v = Repeat8<B>(raw, 0) at p: 16-byte
+// stores with an overlapping last one, or two overlapping 8- or 4-byte stores when short
+// (B divides 16, 8 and 4, so a store ending at p + n starts on a pixel); long runs go to
+// the C library's fills.
+template <unsigned B>
+[[gnu::always_inline]] inline void FillWhole(uint8_t* p, uint32_t n, uint64_t v) {
+  if (n >= 256) {
+    if constexpr (B == 1) {
+      std::memset(p, int(v & 0xFF), n);
+      return;
     } else {
-      uint32_t v = 0;
-      std::memcpy(&v, pat, Px::kBytes);
-      if constexpr (Px::kBytes == 2) v |= v << 16;
+      // wchar_t is 32 bits here: wmemset is the library's dword fill.
       if ((reinterpret_cast<uintptr_t>(p) & 3) == 0) {
-        uint32_t* q = reinterpret_cast<uint32_t*>(p);
-        uint32_t words = n / 4;
-        for (uint32_t j = 0; j < words; ++j) q[j] = v;
-        i = words * 4;
-      } else {
-        uint64_t v64 = v | (uint64_t(v) << 32);
-        for (; i + 8 <= n; i += 8) std::memcpy(p + i, &v64, 8);
+        std::wmemset(reinterpret_cast<wchar_t*>(p), wchar_t(uint32_t(v)), n / 4);
+        if (n & 3) std::memcpy(p + (n & ~3u), &v, 2);
+        return;
       }
     }
-    // i is a whole number of pixels here, so the tail continues the pattern at byte 0.
-    for (; i < n; ++i) p[i] = pat[i % Px::kBytes];
+  }
+  if (n >= 16) {
+    // One 16-byte store per step (a plain 16-byte memcpy may become two 8-byte stores).
+    using V16 = uint64_t __attribute__((vector_size(16), aligned(1), may_alias));
+    const V16 v16 = {v, v};
+    auto at = [&](uint32_t i) { *reinterpret_cast<V16*>(p + i) = v16; };
+    // Up to 128 bytes: stores from both ends that meet or overlap in the middle.
+    if (n <= 32) {
+      at(0), at(n - 16);
+    } else if (n <= 64) {
+      at(0), at(16), at(n - 32), at(n - 16);
+    } else if (n <= 128) {
+      at(0), at(16), at(32), at(48), at(n - 64), at(n - 48), at(n - 32), at(n - 16);
+    } else {
+      uint32_t i = 0;
+      for (; i + 16 <= n; i += 16) at(i);
+      if (i != n) at(n - 16);
+    }
+  } else if (n >= 8) {
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n >= 4) {
+    uint32_t d = uint32_t(v);
+    std::memcpy(p, &d, 4);
+    std::memcpy(p + n - 4, &d, 4);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) p[i] = uint8_t(v >> (8 * i));
+  }
+}
+
+// Fills n bytes at p with the packed pixel `raw` repeated, p being byte `phase` of a pixel
+// (a piece of a run that a window boundary cut).
+template <class Px>
+inline void FillBytes(uint8_t* p, uint32_t n, uint32_t raw, unsigned phase) {
+  constexpr unsigned B = Px::kBytes;
+  if constexpr (B == 3) {
+    uint8_t pat[48];
+    for (unsigned k = 0; k < 48; ++k) pat[k] = uint8_t(raw >> (8 * ((phase + k) % 3)));
+    uint32_t i = 0;
+    for (; i + 48 <= n; i += 48) std::memcpy(p + i, pat, 48);
+    for (; i < n; ++i) p[i] = pat[i % 48];
+  } else {
+    if (phase == 0 && n % B == 0) return FillWhole<B>(p, n, Repeat8<B>(raw, 0));
+    const uint64_t v = Repeat8<B>(raw, phase);
+    for (uint32_t i = 0; i < n; ++i) p[i] = uint8_t(v >> (8 * (i % 8)));
   }
 }
 
@@ -268,8 +321,19 @@ struct Draw {
       constexpr Mix M = decltype(m)::value;
       uint32_t a = Address(l, t);
       uint32_t bytes = uint32_t(r - l + 1) * B;
+      [[maybe_unused]] uint64_t pattern = 0;
+      if constexpr (B != 3) pattern = Repeat8<B>(pen.raw, 0);
       for (int row = t; row <= b; ++row, a += T::BytesPerLine()) {
         if constexpr (M == Mix::Opaque) {
+          // A row inside the current window in one pass with the pattern made once.
+          if constexpr (B != 3) {
+            uint32_t run;
+            uint8_t* p = w.At(a, run);
+            if (run >= bytes) {
+              FillWhole<B>(p, bytes, pattern);
+              continue;
+            }
+          }
           Fill(w, a, bytes, pen.raw);
         } else {
           for (uint32_t i = 0; i < bytes; i += B) Store<M>(w, a + i, pen);
@@ -295,14 +359,20 @@ struct Draw {
     if (b != t) WithMix<Px>(span, [&](auto m) { Span<decltype(m)::value>(w, b, l, r, pen); });
   }
 
-  // CLS: every pixel of the clip rectangle, opaque, top row first.
+  // CLS: every pixel of the clip rectangle, opaque, top row first. Rows that cover whole
+  // scan lines are one run.
   static void ClearClip(uint32_t color) {
     int l = T::ClipX1(), r = T::ClipX2(), t = T::ClipY1(), b = T::ClipY2();
     if (l >= r || t >= b) return;
     Window<T> w;
     uint32_t raw = Px::pack(color);
     uint32_t a = Address(l, t);
-    for (int row = t; row < b; ++row, a += T::BytesPerLine()) Fill(w, a, uint32_t(r - l) * B, raw);
+    const uint32_t row_bytes = uint32_t(r - l) * B;
+    if (row_bytes == T::BytesPerLine()) {
+      Fill(w, a, row_bytes * uint32_t(b - t), raw);
+      return;
+    }
+    for (int row = t; row < b; ++row, a += T::BytesPerLine()) Fill(w, a, row_bytes, raw);
   }
 
   // `bytes` bytes of the packed colour from the page origin (the first generation's CLS).
