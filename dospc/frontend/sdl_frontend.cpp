@@ -65,7 +65,8 @@ bool same_frame(const RgbFrame& a, const RgbFrame& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
 
-// Screenshot names: the title's letters and digits, then a number not yet taken.
+// Screenshot names: the title's letters and digits, then a number not yet taken ("" when
+// all are).
 std::string screenshot_path(const std::string& title) {
   std::string base;
   for (char c : title) {
@@ -73,12 +74,13 @@ std::string screenshot_path(const std::string& title) {
   }
   if (base.empty()) base = "screen";
   std::error_code ec;
-  for (int n = 1;; ++n) {
+  for (int n = 1; n <= 9999; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "-%03d.png", n);
     std::string path = base + name;
-    if (!std::filesystem::exists(path, ec) || n >= 9999) return path;
+    if (!std::filesystem::exists(path, ec)) return path;
   }
+  return {};
 }
 
 }  // namespace
@@ -380,8 +382,8 @@ struct SdlWindow::Impl {
 
   void screenshot() {
     const std::string path = screenshot_path(title);
-    std::string error;
-    if (save_screenshot(m, path, error)) {
+    std::string error = "every file name up to 9999 is taken";
+    if (!path.empty() && save_screenshot(m, path, error)) {
       std::fprintf(stderr, "Screenshot saved to %s\n", path.c_str());
     } else {
       std::fprintf(stderr, "Screenshot not saved: %s\n", error.c_str());
@@ -429,6 +431,7 @@ struct SdlWindow::Impl {
       case SDL_QUIT:
         m.end_program(0);
       case SDL_WINDOWEVENT:
+        if (e.window.windowID != SDL_GetWindowID(window)) break;
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
             m.end_program(0);

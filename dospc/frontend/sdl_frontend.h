@@ -14,7 +14,7 @@ namespace dospc {
 class SdlWindow final : public FrontEnd {
  public:
   // Opens the window (SDL video, renderer, streaming texture); nullptr with `error` set
-  // when no window can be opened.
+  // when no window can be opened. `m` must outlive the window.
   static std::unique_ptr<SdlWindow> open(Machine& m, const std::string& title,
                                          std::string& error);
   ~SdlWindow() override;
