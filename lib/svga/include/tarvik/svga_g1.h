@@ -122,3 +122,17 @@ void EMSput(int16_t X, int16_t Y, uint16_t handle);
 }  // namespace Tarvik
 
 }  // namespace g1
+
+// ---- Image import and snapshot (8-bit files; see common/images_impl.h) ----
+#include <string_view>
+
+namespace g1::Tarvik {
+// GIF87a drawn at its own position within (0, 0)-(XRes - 1, YRes - 1); ".GIF" added.
+void LoadGIF(std::string_view Filename, int XRes, int YRes);
+// BMP with its top-left pixel at (Xpos, Ypos); ".bmp" added when the name has no ".".
+void LoadBMP(std::string_view Filename, int Xpos, int Ypos);
+// 8-bit PCX at (Xpos, Ypos); ".PCX" added when the name has no ".".
+void LoadPCX(std::string_view Filename, int Xpos, int Ypos);
+// The drawing page as an 8-bit BMP file.
+void snapshot(std::string_view Filename);
+}  // namespace g1::Tarvik
