@@ -185,4 +185,41 @@ TEST(Pixmold, F10AsksOnlyWithUnsavedChangesAndNoRestoresTheScreen) {
   EXPECT_EQ(after_help.indexes, painted.indexes) << "the quick help leaves the screen as it was";
 }
 
+TEST(Pixmold, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  auto dir = fresh_dir("pm-ro");
+  const std::string old = "[HEADER]PMIIB Palette<>\r\n 10 \r\n 10 \r\n" + [] {
+    std::string rows;
+    for (int r = 0; r < 10; ++r) rows += " 7, 7, 7, 7, 7, 7, 7, 7, 7, 7\r\n";
+    return rows;
+  }();
+  write_file(dir / "KEEP.PM2", old);
+  fs::permissions(dir / "KEEP.PM2", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  RunResult r = run_headless(kPixmold, dir, kToMenu + "key O\nwait 6s\nkey ENTER\nwait 6s\nkey SPACE\nwait 200ms\n" + kSave);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("KEEP.PM2"), std::string::npos) << "the message names the file: " << r.out;
+  EXPECT_EQ(read_file(dir / "KEEP.PM2"), old);
+  int left_over = 0;
+  for (auto& e : fs::directory_iterator(dir)) left_over += e.path().filename().string().find("KEEP") != std::string::npos;
+  EXPECT_EQ(left_over, 1) << "no temporary file stays behind";
+}
+
+TEST(Pixmold, DamagedSpriteFilesEndWithAMessage) {
+  const std::string header = "[HEADER]PMIIB Palette<>\r\n";
+  std::string too_wide = header + " 101 \r\n 10 \r\n";
+  for (int i = 0; i < 200; ++i) too_wide += " 1,";
+  const std::pair<std::string, const char*> cases[] = {
+      {header + " 10 \r\n 10 \r\n 1, 2, 3\r\n", "Input past end of file"},
+      {header + " 10 \r\n 10 \r\n abc, 2\r\n", "Type mismatch"},
+      {too_wide, "Subscript out of range"},
+      {"", "Input past end of file"},
+  };
+  for (const auto& [body, message] : cases) {
+    auto dir = fresh_dir("pm-bad");
+    write_file(dir / "BAD.PM2", body);
+    RunResult r = run_headless(kPixmold, dir, kToMenu + "key O\nwait 6s\nkey ENTER\nwait 6s\n");
+    EXPECT_EQ(r.status, 1) << body;
+    EXPECT_NE(r.out.find(message), std::string::npos) << body << " -> " << r.out;
+  }
+}
+
 }  // namespace
