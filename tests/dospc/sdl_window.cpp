@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -208,6 +209,40 @@ TEST_F(SdlWindowTest, ClosingTheWindowEndsTheProgramWithStatus0) {
   EXPECT_EQ(*status, 0) << demo.err();
   // It was in graphics mode: no text screen to print.
   EXPECT_EQ(demo.out().find("Key pressed"), std::string::npos);
+}
+
+TEST_F(SdlWindowTest, ClosingInTextModeStillPrintsTheTextScreen) {
+  std::optional<std::string> saved;
+  if (const char* d = std::getenv("DISPLAY")) saved = d;
+  setenv("DISPLAY", x().display().c_str(), 1);
+  setenv("DOSPC_FRONTEND", "sdl", 1);
+  std::atomic<bool> closed{false};
+  std::thread closer([&] {
+    auto found = x().xdotool({"search", "--sync", "--name", "^dospc-close-test$"}, 15);
+    xtest::Xlib xlib(x().display());
+    if (found && xlib.ok()) closed = xlib.request_close(std::stoul(*found));
+  });
+  bool waited_out = false;
+  testing::internal::CaptureStdout();
+  int status = run_program({"dospc-close-test", SUITE_DATA_DIR}, 0, nullptr,
+                           [&](Machine& m, const std::vector<std::string>&) {
+                             for (char c : std::string("Still here")) m.video_bios.Teletype(uint8_t(c));
+                             // Waits for a key that never comes; the close ends it.
+                             for (auto end = Clock::now() + 20s; Clock::now() < end;) m.keyboard.PeekKey();
+                             waited_out = true;
+                           });
+  std::string out = testing::internal::GetCapturedStdout();
+  closer.join();
+  unsetenv("DOSPC_FRONTEND");
+  if (saved) {
+    setenv("DISPLAY", saved->c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+  ASSERT_TRUE(closed) << "no close request sent";
+  EXPECT_FALSE(waited_out) << "closing the window did not end the program";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out.rfind("Still here", 0), 0u) << out;
 }
 
 // --- a machine in this process in a window ------------------------------------------
