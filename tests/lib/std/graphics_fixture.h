@@ -1,0 +1,58 @@
+// A machine with drive C: in a fresh host directory, for the standard module's palette,
+// screen, effect and image routines; module state reset for every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dospc/dos_fixture.h"
+#include "tarvik/std/effects.h"
+#include "tarvik/std/palette.h"
+
+namespace stdtest {
+
+using Bytes = std::vector<uint8_t>;
+
+class GraphicsTest : public dostest::DosFixture {
+ protected:
+  void SetUp() override {
+    DosFixture::SetUp();
+    stdmod::PaletteState = {};
+    stdmod::EffectsState = {};
+    m();
+  }
+
+  uint8_t* screen13() { return m().vga.window(); }
+  void Mode13() { m().video_bios.SetMode(0x13); }
+  std::array<uint8_t, 3> Dac(int i) { return m().vga.dac()[i]; }
+
+  void WriteFile(const std::string& name, const Bytes& b) {
+    dostest::write_host(c / name, std::string(b.begin(), b.end()));
+  }
+
+  // Runs f, which must end the program; the exit status (-1 when it returned).
+  int ExitStatus(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const dospc::ProgramExit& e) {
+      return e.status;
+    }
+    return -1;
+  }
+};
+
+// Little-endian fields for fixtures built byte by byte.
+inline void Put16(Bytes& b, unsigned v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+inline void Put32(Bytes& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+}  // namespace stdtest
