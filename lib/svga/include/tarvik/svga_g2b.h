@@ -126,3 +126,66 @@ void CLS(int32_t C);
 }  // namespace Tarvik
 
 }  // namespace g2b
+
+// ---------------------------------------------------------------------------------------
+// Image arrays, EMS buffers, text, 3D and rotation (sprites.cpp, ems_buffers.cpp,
+// text.cpp, common/rotate.cpp). An image array: width - 1, height - 1 (16-bit each),
+// then the pixels row by row in the stored pixel format of the mode.
+#include <span>
+#include <string_view>
+
+namespace g2b {
+
+// The EMS buffer tables: for each handle its largest X and Y (width - 1, height - 1),
+// for each EMS page number (a name the program chooses) the handle it stands for.
+struct EMSBufferTables {
+  std::array<uint16_t, 256> XMax{}, YMax{};
+  std::array<uint16_t, 256> PageHandle{};
+};
+extern EMSBufferTables EMSBuffers;
+
+// 4 + W x H x BytesPerPixel (32-bit).
+int32_t GetArraySize(int Xsize, int Ysize);
+// BIOS font 0 (8x8), 1 (8x16) or 2 (8x14); any other Nr leaves the font unchanged.
+void SetROMFont(int Nr);
+
+// Xsize and Ysize are the buffer's largest coordinates; both select the buffer as the
+// drawing target (Setpage returns to the screen).
+void DefineEMSbufferSize(uint16_t handle, int Xsize, int Ysize, int EMSPageNumber);
+void SetEMSpage(int EMSPageNumber);
+// Tells the drawing core that the page frame no longer holds what it mapped.
+void ForgetEMSMapping();
+// The EMS get and put of an image of the handle's recorded size whose pixels start at
+// byte `offset` of its memory (the EMS image arrays): the screen rectangle with top-left
+// corner (X, Y) into it, or the image drawn with its top-left corner at (X, Y).
+void EMSImageGet(uint16_t handle, uint32_t offset, int16_t X, int16_t Y);
+void EMSImagePut(uint16_t handle, uint32_t offset, int16_t X, int16_t Y);
+
+namespace Tarvik {
+void GET(int16_t X, int16_t Y, int16_t X1, int16_t Y1, std::span<uint8_t> Array);
+void PUT(int16_t X, int16_t Y, std::span<const uint8_t> Array);
+void PRINT(int16_t X, int16_t Y, std::string_view text, int32_t C, int32_t B);
+void EMSput(int16_t X, int16_t Y, uint16_t handle);
+void EMSPutx(int16_t Tx, int16_t Ty, uint16_t handle, int16_t Sx, int16_t Sy, int16_t Sx1, int16_t Sy1);
+void EMSGet(int16_t X, int16_t Y, int16_t X1, int16_t Y1, uint16_t handle);
+void EMSGetx(int16_t Tx, int16_t Ty, uint16_t handle, int16_t Sx, int16_t Sy, int16_t Sx1, int16_t Sy1);
+
+// Triangles with colours interpolated between the corners, and textured from an image
+// array (U, V: array pixel coordinates of the corners).
+void TRIGOUR(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t X3, int16_t Y3, int32_t C1, int32_t C2,
+             int32_t C3);
+void TRITEXT(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t X3, int16_t Y3, int16_t U1, int16_t V1,
+             int16_t U2, int16_t V2, int16_t U3, int16_t V3, std::span<const uint8_t> Array);
+// The image's rectangle centred on (X, Y), turned by Angle degrees and scaled by Scale.
+void ROTATE(int16_t X, int16_t Y, float Angle, float Scale, std::span<const uint8_t> Array);
+// The image-sized rectangle at top-left (X, Y) filled with the image turned about its
+// centre and magnified by Scale; nothing when Scale <= 0.008.
+void ROTATEB(int16_t X, int16_t Y, float Angle, float Scale, std::span<const uint8_t> Array);
+// The same with an EMS buffer as the texture.
+void EMSTRITEXT(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t X3, int16_t Y3, int16_t U1, int16_t V1,
+                int16_t U2, int16_t V2, int16_t U3, int16_t V3, uint16_t handle);
+void EMSROTATE(int16_t X, int16_t Y, float Angle, float Scale, uint16_t handle);
+void EMSROTATEB(int16_t X, int16_t Y, float Angle, float Scale, uint16_t handle);
+}  // namespace Tarvik
+
+}  // namespace g2b
