@@ -1,16 +1,13 @@
 // The help viewer's screens: the gradient window, the menu and the topic pages. Every
 // screen is built on page 2 while the palette is faded out and shown by fading it in.
-#include <string>
-
 #include "help.h"
 #include "library.h"
 
 namespace pmhelp {
 
 void ShadowText(int X, int Y, std::string_view Text) {
-  const std::string text(Text);
-  Tarvik::PRINT(int16_t(X + 1), int16_t(Y + 1), text, 8, -1);
-  Tarvik::PRINT(int16_t(X), int16_t(Y), text, 7, -1);
+  Tarvik::PRINT(int16_t(X + 1), int16_t(Y + 1), Text, 8, -1);
+  Tarvik::PRINT(int16_t(X), int16_t(Y), Text, 7, -1);
 }
 
 void GradientWindow(int X, int Y, int W, int H, std::string_view Title) {
@@ -33,7 +30,7 @@ void GradientWindow(int X, int Y, int W, int H, std::string_view Title) {
   Tarvik::BOX(int16_t(x + 2), int16_t(y + 2), int16_t(x2 - 2), int16_t(y + 18), 27);
   Tarvik::LINE(int16_t(x + 2), int16_t(y + 2), int16_t(x2 - 2), int16_t(y + 2), 22, -1);
   Tarvik::LINE(int16_t(x + 2), int16_t(y + 2), int16_t(x + 2), int16_t(y + 18), 22, -1);
-  Tarvik::PRINT(int16_t(x + 4), int16_t(y + 3), std::string(Title), 15, -1);
+  Tarvik::PRINT(int16_t(x + 4), int16_t(y + 3), Title, 15, -1);
 }
 
 void HelpMenu() {
