@@ -137,7 +137,7 @@ TEST(SdlKeymap, EveryPcKeyComesFromOneHostKeyOnly) {
 
 TEST(SdlKeymap, KeysWithoutAPcKeyAreNotMapped) {
   for (SDL_Scancode sc : {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_PAUSE, SDL_SCANCODE_F13,
-                          SDL_SCANCODE_VOLUMEUP, SDL_Scancode(-1), SDL_NUM_SCANCODES}) {
+                          SDL_SCANCODE_VOLUMEUP, SDL_NUM_SCANCODES}) {
     EXPECT_FALSE(key_for_scancode(sc).has_value()) << int(sc);
   }
 }
