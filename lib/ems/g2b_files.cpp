@@ -34,28 +34,23 @@ uint16_t OpenBinary(std::string_view name, bool for_writing) {
 // with its logical page mapped into physical page 0; step returns false to stop.
 template <class Step>
 void PageByPage(uint16_t handle, int32_t EMSOffset, int32_t Bytes, Step&& step) {
-  uint8_t* frame = dospc::pc().memory.ptr(PageFrameAddr(), 0);
+  auto& m = dospc::pc();
+  const uint16_t frame = PageFrameAddr();
   const uint32_t offset = uint32_t(EMSOffset);
   uint32_t left = Bytes > 0 ? uint32_t(Bytes) : 0;
   uint32_t logical = offset / kPage;
-  const uint32_t position = offset & (kPage - 1);
+  uint32_t position = offset & (kPage - 1);
   MapLogicalPages(handle, 0, int(logical));
-  if (position != 0) {
-    const uint32_t n = std::min(kPage - position, left);
-    if (n > 0 && !step(frame + position, n)) return;
-    left -= n;
-    ++logical;
-  } else if (left > 0) {
-    const uint32_t n = std::min(kPage, left);
-    if (!step(frame, n)) return;
-    left -= n;
-    ++logical;
-  }
+  bool mapped = true;
   while (left > 0) {
-    MapLogicalPages(handle, 0, int(logical));
-    const uint32_t n = std::min(kPage, left);
-    if (!step(frame, n)) return;
+    if (!mapped) MapLogicalPages(handle, 0, int(logical));
+    mapped = false;
+    // The frame's memory is the mapped page itself, so its address is taken after
+    // every mapping.
+    const uint32_t n = std::min(kPage - position, left);
+    if (!step(m.memory.ptr(frame, uint16_t(position)), n)) return;
     left -= n;
+    position = 0;
     ++logical;
   }
 }
