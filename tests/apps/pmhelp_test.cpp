@@ -108,7 +108,9 @@ class PmhelpRun : public ::testing::Test {
     dir_ = fresh_dir("pmhelp");
     std::string script =
         "wait 2s\nshot menu.png\n"
-        "key A 0 9 ESC ENTER SPACE F1 UP TAB\nwait 2s\nshot menu_keys.png\n";
+        // The grey cursor keys end in the scan codes of the keypad's digits (71-82).
+        "key A 0 9 ESC ENTER SPACE F1 TAB UP DOWN LEFT RIGHT HOME END PGUP PGDN INS DEL\n"
+        "wait 2s\nshot menu_keys.png\n";
     for (int page = 1; page <= 7; ++page) {
       std::string n = std::to_string(page);
       script += "key " + n + "\nwait 2s\nshot page" + n + ".png\n";
