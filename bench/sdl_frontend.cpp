@@ -1,5 +1,6 @@
-// The window front end's figures, on the X server of $DISPLAY or, without one, on a
-// virtual X server (Xvfb) started for the run:
+// The window front end's figures, on a virtual X server (Xvfb) started for the run, or on
+// the desktop of $DISPLAY when there is no Xvfb or DOSPC_BENCH_DESKTOP=1 asks for it (the
+// key benchmarks then type into the focused window, so they run there only when asked):
 //
 //   ShowFrame800x600x8/<renderer>  a changed 800x600 8-bit frame: render, compare with the
 //                                  last, palette lookup, texture upload, present (goal
@@ -35,6 +36,7 @@ constexpr unsigned long kKeysymA = 0x61;
 
 std::unique_ptr<xtest::VirtualDisplay> g_xvfb;  // when this run started its own server
 std::string g_display;
+bool g_may_type = false;  // real key events may be sent to g_display
 
 double now_s() { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
 
@@ -148,6 +150,10 @@ BENCHMARK(ShowFrame800x600x8_Unchanged)->Unit(benchmark::kMillisecond);
 void KeyToFrame(benchmark::State& st) {
   WindowPc pc("");
   if (!pc.usable(st)) return;
+  if (!g_may_type) {
+    st.SkipWithError("not typing into the desktop (DOSPC_BENCH_DESKTOP=1 allows it)");
+    return;
+  }
   xtest::XTestKeyboard keys(g_display);
   if (!keys.ok()) {
     st.SkipWithError("no XTEST (libXtst.so.6)");
@@ -190,6 +196,10 @@ BENCHMARK(KeyToFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillise
 void WaitForKey10s(benchmark::State& st, bool by_port60) {
   WindowPc pc("");
   if (!pc.usable(st)) return;
+  if (!g_may_type) {
+    st.SkipWithError("not typing into the desktop (DOSPC_BENCH_DESKTOP=1 allows it)");
+    return;
+  }
   xtest::XTestKeyboard keys(g_display);
   if (!keys.ok()) {
     st.SkipWithError("no XTEST (libXtst.so.6)");
@@ -251,18 +261,21 @@ bool r1 = benchsupport::ratio("ShowFrame800x600x8/default", "Memcpy800x600x32", 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const char* display = std::getenv("DISPLAY");
-  if (display && *display) {
+  const char* desktop = std::getenv("DOSPC_BENCH_DESKTOP");
+  const bool use_desktop = display && *display && desktop && std::string(desktop) == "1";
+  std::string why;
+  if (!use_desktop) g_xvfb = xtest::VirtualDisplay::start(why);
+  if (g_xvfb) {
+    g_display = g_xvfb->display();
+    g_may_type = true;
+    setenv("DISPLAY", g_display.c_str(), 1);
+    std::printf("(on a virtual X server, Xvfb %s)\n", g_display.c_str());
+  } else if (display && *display) {
     g_display = display;
+    g_may_type = use_desktop;
+    std::printf("(on the desktop, DISPLAY=%s)\n", display);
   } else {
-    std::string why;
-    g_xvfb = xtest::VirtualDisplay::start(why);
-    if (g_xvfb) {
-      g_display = g_xvfb->display();
-      setenv("DISPLAY", g_display.c_str(), 1);
-      std::printf("(on a virtual X server, Xvfb %s)\n", g_display.c_str());
-    } else {
-      std::printf("(no display and %s: the window benchmarks are skipped)\n", why.c_str());
-    }
+    std::printf("(no display and %s: the window benchmarks are skipped)\n", why.c_str());
   }
   benchsupport::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
