@@ -1,0 +1,187 @@
+// G2b: GET/PUT in 8 and 16 bits with the viewport, the mask colour and blending; PRINT in
+// direct colour; EMS buffers as drawing targets and the EMS put and get.
+#include <algorithm>
+#include <vector>
+
+#include "lib/svga_fixture.h"
+#include "lib/text_model.h"
+#include "tarvik/ems_g2b.h"
+#include "tarvik/svga_g2b.h"
+
+namespace {
+
+using libtest::MachineTest;
+using libtest::Points;
+namespace T = g2b::Tarvik;
+
+class G2bSprites : public MachineTest {
+ protected:
+  void SetUp() override {
+    g2b::Screen = {};
+    g2b::Drawing = {};
+    g2b::EMSBuffers = {};
+    g2b::Mouse = {};
+    Boot();
+  }
+  uint16_t At16(int x, int y) {
+    const uint8_t* p = vram() + uint32_t(y) * g2b::Screen.BytesPerLine + uint32_t(x) * 2;
+    return uint16_t(p[0] | (p[1] << 8));
+  }
+  // A colour value of 5:6:5 components as stored.
+  static uint16_t Pack(int c) { return uint16_t(((c >> 16 & 31) << 11) | ((c >> 8 & 63) << 5) | (c & 31)); }
+  uint8_t At8(int x, int y) { return vram()[uint32_t(y) * g2b::Screen.BytesPerLine + uint32_t(x)]; }
+};
+
+TEST_F(G2bSprites, GetIgnoresRectanglesLeftOfTheScreen) {
+  g2b::Set640x480(8);
+  std::vector<uint8_t> a(8, 0x55);
+  T::GET(-10, 0, -9, 1, a);
+  EXPECT_EQ(a, std::vector<uint8_t>(8, 0x55));
+  T::GET(0, -5, 1, -2, a);
+  EXPECT_EQ(a, std::vector<uint8_t>(8, 0x55));
+  T::PSET(0, 0, 9);
+  T::GET(1, 1, 0, 0, a);
+  EXPECT_EQ(a, (std::vector<uint8_t>{1, 0, 1, 0, 9, 0, 0, 0}));
+  // GET clips to the screen, not the viewport.
+  g2b::SetViewPort(100, 100, 200, 200);
+  T::GET(0, 0, 1, 1, a);
+  EXPECT_EQ(a[4], 9);
+}
+
+TEST_F(G2bSprites, PutClipsToTheViewport) {
+  g2b::Set640x480(8);
+  g2b::SetViewPort(10, 20, 30, 40);  // columns 10-29, rows 20-39
+  std::vector<uint8_t> a(4 + 100, 6);
+  a[0] = 9, a[1] = 0, a[2] = 9, a[3] = 0;
+  g2b::SetMaskColor(-1);
+  const struct {
+    int x, y;
+    Points want;
+  } cases[] = {
+      {5, 15, Rect(10, 20, 14, 24)},  {25, 35, Rect(25, 35, 29, 39)}, {12, 22, Rect(12, 22, 21, 31)},
+      {0, 0, {}},                     {30, 20, {}},                   {10, 40, {}},
+      {-32000, 25, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    g2b::SetViewPort(0, 0, 640, 480);
+    T::CLS(0);
+    g2b::SetViewPort(10, 20, 30, 40);
+    T::PUT(int16_t(c.x), int16_t(c.y), a);
+    EXPECT_EQ(Find8(0, 640, 640, 480, 6), c.want);
+  }
+}
+
+TEST_F(G2bSprites, SixteenBitMaskAndEvenMix) {
+  g2b::Set640x480(16);
+  ASSERT_EQ(g2b::Screen.BytesPerPixel, 2);
+  const int32_t red = g2b::RGB2Color(255, 0, 0), blue = g2b::RGB2Color(0, 0, 255);
+  T::FILLBOX(0, 0, 3, 0, red);
+  T::PSET(1, 0, blue);
+  std::vector<uint8_t> a(size_t(g2b::GetArraySize(4, 1)));
+  EXPECT_EQ(a.size(), 12u);
+  T::GET(0, 0, 3, 0, a);
+  const int32_t green = g2b::RGB2Color(0, 255, 0);
+  T::FILLBOX(0, 1, 3, 1, green);
+  g2b::SetMaskColor(blue);  // packed so that it compares with the stored pixels
+  T::PUT(0, 1, a);
+  EXPECT_EQ(At16(0, 1), 0xF800);  // 5:6:5
+  EXPECT_EQ(At16(1, 1), 0x07E0);
+  // Level 1: PUT mixes evenly with what is there.
+  g2b::SetMaskColor(-1);
+  g2b::SetBlendLevel(1);
+  T::PUT(0, 1, a);
+  EXPECT_EQ(At16(0, 1), 0xF000);  // each half masked with 7BEFh
+  EXPECT_EQ(At16(1, 1), 0x03E0 + 0x000F);
+  g2b::SetBlendLevel(0);
+}
+
+TEST_F(G2bSprites, PrintInDirectColourAndInTheViewport) {
+  g2b::Set640x480(16);
+  int h = 0;
+  const auto g16 = libtest::RomGlyphs(m(), 0x06, h);
+  const int32_t white = g2b::RGB2Color(255, 255, 255), grey = g2b::RGB2Color(128, 128, 128);
+  g2b::SetViewPort(4, 0, 640, 10);
+  T::PRINT(0, 0, "AB", white, grey);
+  auto want = libtest::ModelText(0, 0, "AB", g16, 8, 16, 640, 10);
+  Points fg, bg;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 20; ++x) {
+      if (At16(x, y) == 0xFFFF) fg.insert({x, y});
+      if (At16(x, y) == 0x8410) bg.insert({x, y});
+    }
+  std::erase_if(want.fg, [](auto p) { return p.first < 4; });
+  std::erase_if(want.bg, [](auto p) { return p.first < 4; });
+  EXPECT_EQ(fg, want.fg);
+  EXPECT_EQ(bg, want.bg);
+}
+
+TEST_F(G2bSprites, EmsBufferOfHundredByFifty) {
+  g2b::Set640x480(8);
+  const uint16_t h = g2b::AllExpMem(100 * 50);
+  g2b::DefineEMSbufferSize(h, 99, 49, 7);
+  EXPECT_EQ(g2b::Screen.ScreenWidth, 100);
+  EXPECT_EQ(g2b::Screen.ScreenHeight, 50);
+  EXPECT_EQ(g2b::Screen.ViewportX2, 100);
+  T::CLS(3);
+  T::PSET(100, 0, 9);  // outside: nothing
+  T::PSET(99, 49, 8);
+  T::PRINT(0, 0, "A", 15, -1);
+  const uint8_t* mem = m().ems.page_data(h, 0);
+  EXPECT_EQ(std::count(mem, mem + 5000, 9), 0);
+  EXPECT_EQ(mem[100], 3);
+  EXPECT_EQ(mem[4999], 8);
+  EXPECT_GT(std::count(mem, mem + 5000, 15), 10);
+  // Back on the screen.
+  g2b::Setpage(0);
+  EXPECT_EQ(g2b::Screen.ScreenWidth, 640);
+  EXPECT_EQ(g2b::Screen.ViewportX2, 640);
+  T::CLS(0);
+  T::EMSput(10, 10, h);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(At8(10 + x, 10 + y), mem[y * 100 + x]) << x << "," << y;
+  EXPECT_EQ(At8(110, 10), 0);
+  // A window whose left and top lie before the buffer moves the target along.
+  T::CLS(0);
+  T::EMSPutx(0, 0, h, 99, 49, -5, -3);
+  EXPECT_EQ(At8(5 + 99, 3 + 49), 8);
+  EXPECT_EQ(At8(4, 3), 0);
+  // The mask colour applies; selecting the buffer again by its page number.
+  T::CLS(0);
+  g2b::SetMaskColor(3);
+  T::EMSput(0, 0, h);
+  EXPECT_EQ(At8(0, 1), 0);
+  EXPECT_EQ(At8(99, 49), 8);
+  g2b::SetMaskColor(-1);
+  g2b::SetEMSpage(7);
+  EXPECT_EQ(g2b::Screen.DrawHandle, h);
+  EXPECT_EQ(g2b::Screen.ScreenWidth, 100);
+}
+
+TEST_F(G2bSprites, EmsGetAndCopiesBetweenBuffers) {
+  g2b::Set640x480(16);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 300; ++x) T::PSET(int16_t(x), int16_t(y), int32_t((x * 31 + y * 7) & 0x1F1F1F));
+  // 300 x 40 pixels of 2 bytes: rows cross the 16 KB pages.
+  const uint16_t a = g2b::AllExpMem(300 * 40 * 2), b = g2b::AllExpMem(300 * 40 * 2);
+  T::EMSGet(0, 0, 299, 39, a);
+  EXPECT_EQ(g2b::EMSBuffers.XMax[a], 299);
+  EXPECT_EQ(g2b::EMSBuffers.YMax[a], 39);
+  // Buffer a to buffer b while b is the drawing target.
+  g2b::DefineEMSbufferSize(b, 299, 39, 1);
+  T::EMSput(0, 0, a);
+  g2b::Setpage(0);
+  T::CLS(0);
+  T::EMSput(200, 300, b);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 300; ++x)
+      ASSERT_EQ(At16(200 + x, 300 + y), Pack((x * 31 + y * 7) & 0x1F1F1F)) << x << "," << y;
+  // EMSGetx into the middle of a buffer, clipped to it.
+  T::FILLBOX(0, 0, 9, 9, g2b::RGB2Color(255, 255, 255));
+  T::EMSGetx(295, 35, b, 0, 0, 9, 9);
+  const uint8_t* last = m().ems.page_data(b, uint16_t((39 * 300 + 299) * 2 / 16384));
+  const uint32_t off = ((39 * 300 + 299) * 2) % 16384;
+  EXPECT_EQ(last[off] | (last[off + 1] << 8), 0xFFFF);
+}
+
+}  // namespace
