@@ -26,6 +26,19 @@ class GraphicsTest : public dostest::DosFixture {
     m();
   }
 
+  // Back to a clean text screen and default palette, the keyboard buffer empty.
+  void Boot() {
+    m().video_bios.SetMode(0x03);
+    while (m().keyboard.PeekKey()) m().keyboard.ReadKey();
+  }
+  // One key press (Space) into the BIOS buffer.
+  void TypeKey() {
+    auto key = dospc::key_by_name("SPACE");
+    m().keyboard.press(*key);
+    m().keyboard.release(*key);
+  }
+  bool KeyWaiting() { return m().keyboard.PeekKey().has_value(); }
+
   uint8_t* screen13() { return m().vga.window(); }
   void Mode13() { m().video_bios.SetMode(0x13); }
   std::array<uint8_t, 3> Dac(int i) { return m().vga.dac()[i]; }
