@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,31 +72,37 @@ class Child {
   ~Child() { kill_now(); }
 
   // Starts `argv` with `env`; stdout and stderr to the given files (empty: inherited).
+  // The child is killed when the thread that started it ends, so that an interrupted test
+  // leaves no X server behind.
   bool start(std::vector<std::string> argv, const std::vector<std::string>& extra_env,
              const std::string& out_file = {}, const std::string& err_file = {},
              const std::string& cwd = {}) {
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (!out_file.empty()) {
-      posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    if (!err_file.empty()) {
-      posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attr, 0);
     std::vector<std::string> env = environment_with(extra_env);
     auto cargv = c_strings(argv);
     auto cenv = c_strings(env);
     std::string exe = argv[0].find('/') == std::string::npos ? find_program(argv[0]) : argv[0];
-    int rc = posix_spawn(&pid_, exe.c_str(), &fa, &attr, cargv.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) pid_ = -1;
-    return rc == 0;
+    if (exe.empty()) return false;
+    const pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {  // only async-signal-safe calls from here on
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
+      setpgid(0, 0);
+      if (!out_file.empty()) {
+        int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) dup2(fd, 1);
+      }
+      if (!err_file.empty()) {
+        int fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) dup2(fd, 2);
+      }
+      if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+      execve(exe.c_str(), cargv.data(), cenv.data());
+      _exit(127);
+    }
+    pid_ = pid;
+    return true;
   }
 
   pid_t pid() const { return pid_; }
