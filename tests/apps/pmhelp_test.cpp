@@ -131,7 +131,13 @@ class PmhelpRun : public ::testing::Test {
     EXPECT_TRUE(png.paletted) << name;
     EXPECT_EQ(png.width, 640) << name;
     EXPECT_EQ(png.height, 480) << name;
-    if (png.indexes.size() != 640u * 480u) png.indexes.assign(640u * 480u, 0);
+    // A missing or odd picture has failed above; the checks then read a black screen.
+    if (png.indexes.size() != 640u * 480u || png.palette.size() != 256u) {
+      png.width = 640;
+      png.height = 480;
+      png.indexes.assign(640u * 480u, 0);
+      png.palette.assign(256u, 0);
+    }
     return png;
   }
 
