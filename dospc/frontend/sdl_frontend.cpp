@@ -4,8 +4,7 @@
 //   pump()        host input (keys by position to set-1 codes, the pointer and buttons
 //                 to the mouse driver, closing the window), then the frame when one is due
 //   next_event()  the next frame time (70 Hz, the VGA's own rate, just after the retrace);
-//                 "now" once host input
-//                 woke idle(), so that it is delivered at once
+//                 "now" once host input woke idle(), so that it is delivered at once
 //   idle()        sleeps in SDL_WaitEventTimeout until the machine's next event or host
 //                 input: a program that only waits costs next to no CPU
 //   show_frame()  renders the picture, compares it with the last one shown, and only when
@@ -40,6 +39,9 @@ constexpr micros kCursorBlinkUs = 8 * Vga::kFrameUs;
 // The mouse driver's virtual screen in text modes (8x8 virtual pixels per 80-column cell).
 constexpr int kTextVirtualWidth = 640;
 constexpr int kTextVirtualHeight = 200;
+// A new window takes at most this share of the desktop.
+constexpr int kDesktopPercent = 90;
+
 // Frames are shown just after each vertical retrace ends: what a program changed during
 // the retrace (the palette of a fade step) is in the frame, and the time the present takes
 // does not eat the 1 ms retrace that a program polling port 3DAh waits for.
@@ -48,8 +50,6 @@ micros next_frame_time(micros now) {
   if (t < 0) return Vga::kRetraceUs;
   return (t / Vga::kFrameUs + 1) * Vga::kFrameUs + Vga::kRetraceUs;
 }
-// A new window takes at most this share of the desktop.
-constexpr int kDesktopPercent = 90;
 
 double wall_now_s() {
   using namespace std::chrono;
