@@ -35,17 +35,20 @@ namespace svgacore {
 template <class T>
 class Window {
  public:
-  Window() : m_(dospc::pc()), base_(m_.vga.window()) { m_.note_activity(); }
+  Window() : m_(dospc::pc()), base_(m_.vga.window()), bank_(T::CurrentBank()), shift_(T::BankShift()) {
+    if constexpr (T::kEmsTarget) ems_ = T::DrawSegment() != dospc::kVideoWindowSegment;
+    m_.note_activity();
+  }
 
   // The byte at linear address `a` of the target, with the window moved there when
   // needed; `run` is how many bytes from there on lie in the same contiguous piece.
   [[gnu::always_inline]] uint8_t* At(uint32_t a, uint32_t& run) {
     uint32_t off = a & 0xFFFF;
     if constexpr (T::kEmsTarget) {
-      if (T::DrawSegment() != dospc::kVideoWindowSegment) [[unlikely]] return AtEms(a, off, run);
+      if (ems_) [[unlikely]] return AtEms(a, off, run);
     }
-    uint16_t bank = uint16_t((a >> 16) << T::BankShift());
-    if (bank != T::CurrentBank()) [[unlikely]] SwitchBank(bank);
+    uint16_t bank = uint16_t((a >> 16) << shift_);
+    if (bank != bank_) [[unlikely]] SwitchBank(bank);
     run = 0x10000 - off;
     return base_ + off;
   }
@@ -55,10 +58,14 @@ class Window {
   }
 
  private:
+  // Moves the window unless another routine (one drawing inside this one) left it there.
   [[gnu::noinline]] void SwitchBank(uint16_t bank) {
-    T::SetCurrentBank(bank);
-    m_.vbe.SetWindow(0, bank);
-    if constexpr (T::kWindowB) m_.vbe.SetWindow(1, bank);
+    if (bank != T::CurrentBank()) {
+      T::SetCurrentBank(bank);
+      m_.vbe.SetWindow(0, bank);
+      if constexpr (T::kWindowB) m_.vbe.SetWindow(1, bank);
+    }
+    bank_ = bank;
     base_ = m_.vga.window();
   }
 
@@ -76,12 +83,20 @@ class Window {
   }
 
   dospc::Machine& m_;
-  uint8_t* base_;  // the window's host memory; moves only with SwitchBank
+  // The window as this routine last placed it: base_ is host memory of the card, so a
+  // store through it lands in the right byte even if a routine called meanwhile moved
+  // the window elsewhere.
+  uint8_t* base_;
+  uint16_t bank_;
+  // The drawing target and the bank shift do not change while a routine draws.
+  unsigned shift_;
+  bool ems_ = false;
 };
 
 // A colour ready to store: packed once per call.
 struct Pen {
   uint32_t raw = 0;
+  uint64_t pattern = 0;  // raw repeated over 8 bytes (pixels of 1, 2 and 4 bytes)
   uint8_t level = 0;
   const uint8_t* map = nullptr;
 };
@@ -196,6 +211,21 @@ struct Draw {
     return x >= T::ClipX1() && x < T::ClipX2() && y >= T::ClipY1() && y < T::ClipY2();
   }
 
+  // The clip rectangle, page origin and line length, read once per call: every store
+  // through a byte pointer might alias the screen state, so reading it per pixel would
+  // reload it per pixel.
+  struct Geo {
+    int x1 = T::ClipX1(), y1 = T::ClipY1(), x2 = T::ClipX2(), y2 = T::ClipY2();
+    uint32_t ox = T::OriginX(), oy = T::OriginY(), bpl = T::BytesPerLine();
+    bool Inside(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+    uint32_t Address(int x, int y) const {
+      uint32_t col = uint32_t(x + int(ox));
+      if constexpr (B == 3) col = (col << 1) + col;
+      else col <<= Px::kShift;
+      return uint32_t(y + int(oy)) * bpl + col;
+    }
+  };
+
   // (Y + PageOriginY) x BytesPerLine + (X + PageOriginX) x BytesPerPixel, unsigned 32-bit.
   static uint32_t Address(int x, int y) {
     uint32_t row = uint32_t(y + int(T::OriginY())) * T::BytesPerLine();
@@ -208,6 +238,7 @@ struct Draw {
   static Pen MakePen(uint32_t color) {
     Pen p;
     p.raw = Px::pack(color);
+    if constexpr (B != 3) p.pattern = Repeat8<B>(p.raw, 0);
     p.level = T::BlendLevel();
     p.map = T::BlenderMap();
     return p;
@@ -229,7 +260,7 @@ struct Draw {
 
   // The pixel store at linear address a (already clipped).
   template <Mix M>
-  static void Store(Window<T>& w, uint32_t a, const Pen& pen) {
+  [[gnu::always_inline]] static void Store(Window<T>& w, uint32_t a, const Pen& pen) {
     uint32_t run;
     uint8_t* p = w.At(a, run);
     if constexpr (B == 1) {
@@ -246,9 +277,17 @@ struct Draw {
     }
   }
 
-  template <Mix M>
-  static void Plot(Window<T>& w, int x, int y, const Pen& pen) {
-    if (Inside(x, y)) Store<M>(w, Address(x, y), pen);
+  template <Mix M, bool Clip = true>
+  [[gnu::always_inline]] static void Plot(Window<T>& w, const Geo& g, int x, int y, const Pen& pen) {
+    if (!Clip || g.Inside(x, y)) Store<M>(w, g.Address(x, y), pen);
+  }
+
+  // Runs f with std::true_type when the square cx-r..cx+r, cy-r..cy+r reaches outside the
+  // clip rectangle (so points must be clipped), else with std::false_type.
+  template <class F>
+  static void WithCircleClip(const Geo& g, int cx, int cy, int r, F&& f) {
+    if (g.Inside(cx - r, cy - r) && g.Inside(cx + r, cy + r)) f(std::false_type{});
+    else f(std::true_type{});
   }
 
   static void PSet(int x, int y, uint32_t color) {
@@ -287,28 +326,34 @@ struct Draw {
 
   // HLINE: ordered, clamped to the clip columns, nothing outside the clip rows.
   template <Mix M>
-  static void Span(Window<T>& w, int y, int x1, int x2, const Pen& pen) {
+  [[gnu::always_inline]] static void Span(Window<T>& w, const Geo& g, int y, int x1, int x2, const Pen& pen) {
     if (x1 >= x2) std::swap(x1, x2);
-    x2 = std::min(x2, T::ClipX2() - 1);
-    x1 = std::max(x1, T::ClipX1());
-    if (x2 < T::ClipX1() || x1 >= T::ClipX2() || y < T::ClipY1() || y >= T::ClipY2()) return;
-    uint32_t a = Address(x1, y);
+    x2 = std::min(x2, g.x2 - 1);
+    x1 = std::max(x1, g.x1);
+    if (x2 < g.x1 || x1 >= g.x2 || y < g.y1 || y >= g.y2) return;
+    uint32_t a = g.Address(x1, y);
     uint32_t n = uint32_t(x2 - x1 + 1);
     if constexpr (M == Mix::Opaque) {
+      if constexpr (B != 3) {
+        uint32_t run;
+        uint8_t* p = w.At(a, run);
+        if (run >= n * B) return FillWhole<B>(p, n * B, pen.pattern);
+      }
       Fill(w, a, n * B, pen.raw);
     } else {
       for (uint32_t i = 0; i < n; ++i) Store<M>(w, a + i * B, pen);
     }
   }
 
-  static void HLine(int y, int x1, int x2, uint32_t color) {
+  [[gnu::noinline]] static void HLine(int y, int x1, int x2, uint32_t color) {
     Window<T> w;
     Pen pen = MakePen(color);
-    WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) { Span<decltype(m)::value>(w, y, x1, x2, pen); });
+    const Geo g;
+    WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) { Span<decltype(m)::value>(w, g, y, x1, x2, pen); });
   }
 
   // FILLBOX: HLINE for every row from top to bottom; the clip is worked out once.
-  static void FillBox(int x, int y, int x1, int y1, uint32_t color) {
+  [[gnu::noinline]] static void FillBox(int x, int y, int x1, int y1, uint32_t color) {
     int l = std::min(x, x1), r = std::max(x, x1), t = std::min(y, y1), b = std::max(y, y1);
     l = std::max(l, T::ClipX1());
     r = std::min(r, T::ClipX2() - 1);
@@ -321,16 +366,15 @@ struct Draw {
       constexpr Mix M = decltype(m)::value;
       uint32_t a = Address(l, t);
       uint32_t bytes = uint32_t(r - l + 1) * B;
-      [[maybe_unused]] uint64_t pattern = 0;
-      if constexpr (B != 3) pattern = Repeat8<B>(pen.raw, 0);
-      for (int row = t; row <= b; ++row, a += T::BytesPerLine()) {
+      const uint32_t bpl = T::BytesPerLine();
+      for (int row = t; row <= b; ++row, a += bpl) {
         if constexpr (M == Mix::Opaque) {
           // A row inside the current window in one pass with the pattern made once.
           if constexpr (B != 3) {
             uint32_t run;
             uint8_t* p = w.At(a, run);
             if (run >= bytes) {
-              FillWhole<B>(p, bytes, pattern);
+              FillWhole<B>(p, bytes, pen.pattern);
               continue;
             }
           }
@@ -344,24 +388,25 @@ struct Draw {
 
   // BOX: top row, then the left and (when it differs) right pixel of each inner row,
   // then the bottom row when it differs from the top: every pixel stored once.
-  static void Box(int x, int y, int x1, int y1, uint32_t color) {
+  [[gnu::noinline]] static void Box(int x, int y, int x1, int y1, uint32_t color) {
     int l = std::min(x, x1), r = std::max(x, x1), t = std::min(y, y1), b = std::max(y, y1);
     Window<T> w;
     Pen pen = MakePen(color);
+    const Geo g;
     Mix span = MixOf(StoreKind::Span, pen), side = MixOf(StoreKind::Side, pen);
-    WithMix<Px>(span, [&](auto m) { Span<decltype(m)::value>(w, t, l, r, pen); });
+    WithMix<Px>(span, [&](auto m) { Span<decltype(m)::value>(w, g, t, l, r, pen); });
     WithMix<Px>(side, [&](auto m) {
       for (int row = t + 1; row < b; ++row) {
-        Plot<decltype(m)::value>(w, l, row, pen);
-        if (r != l) Plot<decltype(m)::value>(w, r, row, pen);
+        Plot<decltype(m)::value>(w, g, l, row, pen);
+        if (r != l) Plot<decltype(m)::value>(w, g, r, row, pen);
       }
     });
-    if (b != t) WithMix<Px>(span, [&](auto m) { Span<decltype(m)::value>(w, b, l, r, pen); });
+    if (b != t) WithMix<Px>(span, [&](auto m) { Span<decltype(m)::value>(w, g, b, l, r, pen); });
   }
 
   // CLS: every pixel of the clip rectangle, opaque, top row first. Rows that cover whole
   // scan lines are one run.
-  static void ClearClip(uint32_t color) {
+  [[gnu::noinline]] static void ClearClip(uint32_t color) {
     int l = T::ClipX1(), r = T::ClipX2(), t = T::ClipY1(), b = T::ClipY2();
     if (l >= r || t >= b) return;
     Window<T> w;
@@ -385,7 +430,7 @@ struct Draw {
 
   // Bresenham with a 16-bit dash pattern: the pattern is rotated left before each pixel
   // and the bit rotated out decides whether it is stored. Equal dx and dy step Y-major.
-  static void Line(int x, int y, int x1, int y1, uint32_t color, uint16_t style) {
+  [[gnu::noinline]] static void Line(int x, int y, int x1, int y1, uint32_t color, uint16_t style) {
     int dx = std::abs(x1 - x), dy = std::abs(y1 - y);
     int straight_x = dy < dx ? 1 : 0, straight_y = dy < dx ? 0 : 1;
     int diag_x = 1, diag_y = 1;
@@ -402,20 +447,45 @@ struct Draw {
     }
     Window<T> w;
     Pen pen = MakePen(color);
-    WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) {
+    const Geo g;
+    // The loop state is copied into the loop: stores through a byte pointer could alias
+    // variables reached by reference, which would keep them in memory.
+    WithMix<Px>(MixOf(StoreKind::Point, pen), [&, x0 = x, y0 = y, d0 = d](auto m) {
+      int px = x0, py = y0, e = d0;
+      const Pen p = pen;
       uint32_t pattern = style;
+      // Both ends inside the clip rectangle: so is every pixel between them, and the
+      // address can simply step.
+      if (g.Inside(x0, y0) && g.Inside(x1, y1)) {
+        const uint32_t step_straight = uint32_t(straight_y) * g.bpl + uint32_t(straight_x) * B;
+        const uint32_t step_diag = uint32_t(diag_y) * g.bpl + uint32_t(diag_x) * B;
+        uint32_t a = g.Address(x0, y0);
+        for (int i = 0; i <= major; ++i) {
+          bool on = pattern & 0x8000;
+          pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
+          if (on) Store<decltype(m)::value>(w, a, p);
+          if (e < 0) {
+            e += inc_straight;
+            a += step_straight;
+          } else {
+            e += inc_diag;
+            a += step_diag;
+          }
+        }
+        return;
+      }
       for (int i = 0; i <= major; ++i) {
         bool on = pattern & 0x8000;
         pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
-        if (on) Plot<decltype(m)::value>(w, x, y, pen);
-        if (d < 0) {
-          d += inc_straight;
-          x += straight_x;
-          y += straight_y;
+        if (on) Plot<decltype(m)::value>(w, g, px, py, p);
+        if (e < 0) {
+          e += inc_straight;
+          px += straight_x;
+          py += straight_y;
         } else {
-          d += inc_diag;
-          x += diag_x;
-          y += diag_y;
+          e += inc_diag;
+          px += diag_x;
+          py += diag_y;
         }
       }
     });
@@ -442,13 +512,15 @@ struct Draw {
 
   // Four passes, each one stopping where the previous one left off, so that no pixel
   // is stored twice.
-  static void Circle2(int cx, int cy, int r, uint32_t color) {
+  [[gnu::noinline]] static void Circle2(int cx, int cy, int r, uint32_t color) {
     if (r <= 0) return;
     Window<T> w;
     Pen pen = MakePen(color);
     WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) {
       constexpr Mix M = decltype(m)::value;
-      auto plot = [&](int px, int py) { Plot<M>(w, px, py, pen); };
+      const Geo g;
+      WithCircleClip(g, cx, cy, r, [&](auto clip) {
+      auto plot = [&](int px, int py) { Plot<M, decltype(clip)::value>(w, g, px, py, pen); };
       int top = cy - r;
       plot(cx, cy - r);
       for (Step2 s(r); s.x < s.y;) {
@@ -484,18 +556,20 @@ struct Draw {
         plot(cx + s.x, cy + s.y);
         plot(cx - s.x, cy + s.y);
       }
+      });
     });
   }
 
   // Caps are drawn a row at a time: the span of the current row grows while y stays and
   // is drawn when y is about to move on.
-  static void FillCircle2(int cx, int cy, int r, uint32_t color) {
+  [[gnu::noinline]] static void FillCircle2(int cx, int cy, int r, uint32_t color) {
     if (r <= 0) return;
     Window<T> w;
     Pen pen = MakePen(color);
     WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) {
       constexpr Mix M = decltype(m)::value;
-      auto span = [&](int row, int x1, int x2) { Span<M>(w, row, x1, x2, pen); };
+      const Geo g;
+      auto span = [&](int row, int x1, int x2) __attribute__((always_inline)) { Span<M>(w, g, row, x1, x2, pen); };
       struct Pending {
         bool set = false;
         int row = 0, x1 = 0, x2 = 0;
@@ -560,29 +634,34 @@ struct Draw {
     } while (x <= y);
   }
 
-  static void Circle1(int cx, int cy, int r, uint32_t color) {
+  [[gnu::noinline]] static void Circle1(int cx, int cy, int r, uint32_t color) {
     if (r < 0) return;
     Window<T> w;
     Pen pen = MakePen(color);
     WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) {
       constexpr Mix M = decltype(m)::value;
-      Pass1(r, [&](int x, int y) { Plot<M>(w, cx - x, cy - y, pen); Plot<M>(w, cx + x, cy - y, pen); });
-      Pass1(r, [&](int x, int y) { Plot<M>(w, cx - y, cy - x, pen); Plot<M>(w, cx + y, cy - x, pen); });
-      Pass1(r, [&](int x, int y) { Plot<M>(w, cx + y, cy + x, pen); Plot<M>(w, cx - y, cy + x, pen); });
-      Pass1(r, [&](int x, int y) { Plot<M>(w, cx + x, cy + y, pen); Plot<M>(w, cx - x, cy + y, pen); });
+      const Geo g;
+      WithCircleClip(g, cx, cy, r, [&](auto clip) {
+        auto plot = [&](int px, int py) { Plot<M, decltype(clip)::value>(w, g, px, py, pen); };
+        Pass1(r, [&](int x, int y) { plot(cx - x, cy - y), plot(cx + x, cy - y); });
+        Pass1(r, [&](int x, int y) { plot(cx - y, cy - x), plot(cx + y, cy - x); });
+        Pass1(r, [&](int x, int y) { plot(cx + y, cy + x), plot(cx - y, cy + x); });
+        Pass1(r, [&](int x, int y) { plot(cx + x, cy + y), plot(cx - x, cy + y); });
+      });
     });
   }
 
-  static void FillCircle1(int cx, int cy, int r, uint32_t color) {
+  [[gnu::noinline]] static void FillCircle1(int cx, int cy, int r, uint32_t color) {
     if (r < 0) return;
     Window<T> w;
     Pen pen = MakePen(color);
     WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) {
       constexpr Mix M = decltype(m)::value;
-      Pass1(r, [&](int x, int y) { Span<M>(w, cy - y, cx - x, cx + x, pen); });
-      Pass1(r, [&](int x, int y) { Span<M>(w, cy - x, cx - y, cx + y, pen); });
-      Pass1(r, [&](int x, int y) { Span<M>(w, cy + x, cx + y, cx - y, pen); });
-      Pass1(r, [&](int x, int y) { Span<M>(w, cy + y, cx + x, cx - x, pen); });
+      const Geo g;
+      Pass1(r, [&](int x, int y) { Span<M>(w, g, cy - y, cx - x, cx + x, pen); });
+      Pass1(r, [&](int x, int y) { Span<M>(w, g, cy - x, cx - y, cx + y, pen); });
+      Pass1(r, [&](int x, int y) { Span<M>(w, g, cy + x, cx + y, cx - y, pen); });
+      Pass1(r, [&](int x, int y) { Span<M>(w, g, cy + y, cx + x, cx - x, pen); });
     });
   }
 
@@ -599,7 +678,7 @@ struct Draw {
 
   // Flat triangle in 16.16 fixed point: vertices sorted by Y with three compare-and-swap
   // steps (equal Ys keep their order), then the upper and the lower part row by row.
-  static void TriFill(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t color) {
+  [[gnu::noinline]] static void TriFill(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t color) {
     int vx[3] = {x1, x2, x3}, vy[3] = {y1, y2, y3};
     auto order = [&](int i, int j) {
       if (vy[i] > vy[j]) {
@@ -617,16 +696,17 @@ struct Draw {
     Pen pen = MakePen(color);
     WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) {
       constexpr Mix M = decltype(m)::value;
+      const Geo g;
       int32_t xl = int32_t(uint32_t(xa) << 16), xr = xl;
       int y = ya;
       for (; y < yb; ++y) {
-        Span<M>(w, y, xl >> 16, xr >> 16, pen);
+        Span<M>(w, g, y, xl >> 16, xr >> 16, pen);
         xl = Add(xl, s_ab);
         xr = Add(xr, s_ac);
       }
       xl = int32_t(uint32_t(xb) << 16);
       for (; y <= yc; ++y) {
-        Span<M>(w, y, xl >> 16, xr >> 16, pen);
+        Span<M>(w, g, y, xl >> 16, xr >> 16, pen);
         xl = Add(xl, s_bc);
         xr = Add(xr, s_ac);
       }
