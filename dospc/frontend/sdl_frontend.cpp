@@ -284,8 +284,14 @@ struct SdlWindow::Impl {
 
   void present() {
     place_picture();
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    // Black bars only where the picture leaves some: a clear is one more pass over the
+    // whole window.
+    if (dst.x > 0 || dst.y > 0 || dst.w < ow || dst.h < oh) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+    }
     if (texture && dst.w > 0) SDL_RenderCopy(renderer, texture, nullptr, &dst);
     SDL_RenderPresent(renderer);
     need_present = false;
