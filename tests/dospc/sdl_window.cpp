@@ -254,6 +254,7 @@ class SdlMachineTest : public SdlWindowTest {
     if (IsSkipped() || HasFatalFailure()) return;
     if (const char* d = std::getenv("DISPLAY")) saved_display_ = d;
     setenv("DISPLAY", x().display().c_str(), 1);
+    display_set_ = true;
     machine_ = std::make_unique<Machine>(Settings{});
     previous_ = set_current_machine(machine_.get());
     std::string error;
@@ -268,9 +269,9 @@ class SdlMachineTest : public SdlWindowTest {
     window_.reset();
     if (machine_) set_current_machine(previous_);
     machine_.reset();
-    if (saved_display_) {
+    if (display_set_ && saved_display_) {
       setenv("DISPLAY", saved_display_->c_str(), 1);
-    } else {
+    } else if (display_set_) {
       unsetenv("DISPLAY");
     }
     SdlWindowTest::TearDown();
@@ -324,6 +325,7 @@ class SdlMachineTest : public SdlWindowTest {
   }
 
   std::optional<std::string> saved_display_;
+  bool display_set_ = false;
   std::unique_ptr<Machine> machine_;
   Machine* previous_ = nullptr;
   std::unique_ptr<SdlWindow> window_;
