@@ -2,6 +2,7 @@
 // the XMS services, GET/PUT, and EMS buffers whose tables live in the XMS block.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -137,6 +138,32 @@ TEST_F(G2aText, ShortMissingAndLongFontFiles) {
   T::PRINT(0, 0, "\x01\xFF", 15, 0);
   EXPECT_EQ(Drawn(15), Rect(0, 0, 7, 199));
   EXPECT_EQ(Drawn(0), Rect(8, 0, 15, 199));
+}
+
+// ptredit's font: the shipped file, found in the data directory, 8x16 in code page 437
+// order (the cursor editor's legend shows code F9h).
+TEST_F(G2aText, ShippedFontFromTheDataDirectory) {
+  std::ifstream in(std::string(SUITE_DATA_DIR) + "/Tarvik.Fnt", std::ios::binary);
+  std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(file.size(), 4100u);
+  ASSERT_EQ(file[0] | (file[1] << 8), 8);
+  ASSERT_EQ(file[2] | (file[3] << 8), 16);
+  dospc::Settings s;
+  s.drive_c = dir_.string();
+  s.data_dir = SUITE_DATA_DIR;
+  Boot(s);
+  g2a::Offscreen = {};
+  g2a::Set640x480();
+  T::CLS(7);
+  T::LoadFONT("Tarvik.Fnt");
+  EXPECT_FALSE(fs::exists(dir_ / "Tarvik.Fnt"));  // read where it is, not created here
+  const std::vector<uint8_t> glyphs(file.begin() + 4, file.end());
+  const std::string text = "\xF9 A\xDB";
+  T::PRINT(0, 0, text, 15, 0);
+  const auto want = libtest::ModelText(0, 0, text, glyphs, 8, 16, 640, 480);
+  EXPECT_EQ(Drawn(15), want.fg);
+  EXPECT_GT(want.fg.size(), 16u + 2u);  // the bullet and A are not blank, DBh is a full block
+  EXPECT_TRUE(std::all_of(glyphs.begin() + 0xDB * 16, glyphs.begin() + 0xDC * 16, [](uint8_t b) { return b == 0xFF; }));
 }
 
 TEST_F(G2aText, XmsServices) {
