@@ -102,7 +102,19 @@ void PSET_plain(benchmark::State& st) {
     benchmark::ClobberMemory();
   }
 }
+// The same with every point in the first 64 KB window: the cost without the two 4F05h
+// calls (windows A and B) that a change of bank takes.
+void PSET_g2b_onebank(benchmark::State& st) {
+  G2b8();
+  static std::vector<Pt> near = Points(4096, 0, kW - 1, 0, 65535 / kW - 1, 9);
+  size_t i = 0;
+  for (auto _ : st) {
+    Pt p = near[i++ & 4095];
+    T2::PSET(int16_t(p.x), int16_t(p.y), 5);
+  }
+}
 BENCHMARK(PSET_g2b);
+BENCHMARK(PSET_g2b_onebank);
 BENCHMARK(PSET_g1);
 BENCHMARK(PSET_plain);
 bool r1 = benchsupport::ratio("PSET_g2b", "PSET_plain");
@@ -257,6 +269,7 @@ BENCHMARK(FILLCIRCLE_allegro);
 BENCHMARK(TRIFILL_allegro);
 bool a1 = benchsupport::ratio("PSET_g2b", "PSET_allegro", "<= 1");
 bool a2 = benchsupport::ratio("PSET_g1", "PSET_allegro", "<= 1");
+bool a2b = benchsupport::ratio("PSET_g2b_onebank", "PSET_allegro", "<= 1");
 bool a3 = benchsupport::ratio("LINE_solid_g2b", "LINE_solid_allegro");
 bool a4 = benchsupport::ratio("LINE_dashed_g2b", "LINE_dashed_allegro");
 bool a5 = benchsupport::ratio("CIRCLE_g2b", "CIRCLE_allegro", "< 1");
