@@ -1,0 +1,37 @@
+// GIF87a decoder on arbitrary bytes: every pixel it hands out must lie inside the image
+// frame, left of the column limit and above the row limit, and Start comes at most once.
+#include <cstdint>
+#include <cstdlib>
+
+#include "tarvik/imageio/gif.h"
+
+namespace {
+
+class CheckedTarget final : public imageio::GifTarget {
+ public:
+  void Start(const imageio::GifScreen& s) override {
+    if (started_ || s.global_entries > 256) std::abort();
+    started_ = true;
+    s_ = s;
+  }
+  void Plot(int x, int y, uint8_t) override {
+    if (!started_ || x < s_.left || y < s_.top || x >= s_.left + s_.width ||
+        y >= s_.top + s_.height || x >= 320 || y >= 200)
+      std::abort();
+    ++plotted_;
+  }
+
+ private:
+  bool started_ = false;
+  imageio::GifScreen s_;
+  long plotted_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  imageio::MemorySource src({data, size});
+  CheckedTarget target;
+  imageio::DecodeGif(src, target, {320, 200});
+  return 0;
+}
