@@ -186,6 +186,9 @@ void Machine::poll(Poll kind) {
 
 void Machine::go_idle() {
   idle_polls_ = 0;
+  // In a window, machine time first catches up with the wall clock (a long present may
+  // have left it behind), so that the sleep ends at the wall time of the next event.
+  if (frontend_ && frontend_->realtime()) pace_to_wall();
   micros target = next_machine_event();
   // Only a program that polls the keyboard or the mouse can starve for input; one that
   // watches the clock or the retrace is waiting for time to pass.
