@@ -2,6 +2,7 @@
 // stream (or any code sequence), 8-bit PCX and 8-bit BMP.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +21,8 @@ struct Rgb8 {
 class CodeWriter {
  public:
   explicit CodeWriter(int min_code_size) : m_(min_code_size) { Reset(); }
-  int clear() const { return 1 << m_; }
+  // Sizes outside the format (for refusal tests) are written as 12-bit codes.
+  int clear() const { return m_ < 12 ? 1 << m_ : 4096; }
   int end() const { return clear() + 1; }
   int next() const { return next_; }
   void Code(int code) {
@@ -54,7 +56,7 @@ class CodeWriter {
 
  private:
   void Reset() {
-    size_ = m_ + 1;
+    size_ = std::min(m_ + 1, 12);
     next_ = clear() + 2;
     first_ = true;
   }
