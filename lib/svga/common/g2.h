@@ -164,6 +164,8 @@ struct G2 {
     s.SavedHeight = s.ScreenHeight;
     s.SavedBytesPerLine = s.BytesPerLine;
     ScreenTarget();
+    // The next MouseOn rebuilds the default pointer in the new pixel format.
+    if constexpr (F::kG2b) F::M().ShapeRebuild = 1;
     InstallEventHandler(F::M(), F::kEventMask);
     MouseRangeCall(0, 0, s.ScreenWidth, s.ScreenHeight);
   }

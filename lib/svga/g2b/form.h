@@ -25,7 +25,7 @@ struct Form {
       default: return false;
     }
   }
-  static void AfterModeSet() { Mouse.ShapeRebuild = 1; }
+  static void AfterModeSet() {}
   static void CursorToNewPage(uint16_t x, uint16_t y) { g2b::CursorToNewPage(x, y); }
   static void CursorOffOldPage(uint16_t x, uint16_t y) { g2b::CursorOffOldPage(x, y); }
 };
