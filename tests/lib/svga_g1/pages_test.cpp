@@ -64,6 +64,21 @@ TEST_F(G1Pages, ViewPageIn320x200WaitsForTheEndOfARetrace) {
   EXPECT_LT(into_frame, dospc::Vga::kRetraceUs + 50);
 }
 
+TEST_F(G1Pages, ViewPageWithAShownPointerWaitsAfterTheDisplayStart) {
+  g1::Set800x600();
+  m().wait_for(3000);
+  dospc::micros before = m().now();
+  g1::ViewPage(1);  // no pointer: no wait
+  EXPECT_LT(m().now() - before, 1000);
+  g1::Mouse.CursorVisible = 1;
+  g1::ViewPage(2);
+  EXPECT_EQ(DisplayStart(), 1200u * 800);
+  dospc::micros into_frame = m().now() % dospc::Vga::kFrameUs;
+  EXPECT_GE(into_frame, dospc::Vga::kRetraceUs);
+  EXPECT_LT(into_frame, dospc::Vga::kRetraceUs + 50);
+  g1::Mouse.CursorVisible = 0;
+}
+
 TEST_F(G1Pages, FrameBufferKeepsBetweenModeHeightAndMaximum) {
   g1::Set640x480();
   g1::SetFrameBuffer(1024, 100);

@@ -62,4 +62,16 @@ TEST_F(G2bPages, ViewPageIgnoresBadAndCurrentPages) {
   EXPECT_EQ(DisplayStart(), 600u * 800);
 }
 
+TEST_F(G2bPages, ViewPageWithAShownPointerWaitsForARetraceToStart) {
+  m().wait_for(3000);  // outside the retrace
+  g2b::ViewPage(1);    // no pointer: no wait
+  EXPECT_FALSE(m().vga.in_retrace());
+  g2b::Mouse.CursorVisible = 1;
+  g2b::ViewPage(2);
+  EXPECT_EQ(DisplayStart(), 1200u * 800);
+  EXPECT_TRUE(m().vga.in_retrace());
+  EXPECT_LT(m().now() % dospc::Vga::kFrameUs, 50);  // just after the retrace began
+  g2b::Mouse.CursorVisible = 0;
+}
+
 }  // namespace
