@@ -397,10 +397,47 @@ TYPED_TEST_P(SvgaImages, BmpAndTheMaskColour) {
   EXPECT_EQ(F::MaskColor(), 7);
 }
 
+// Positions and sizes past the 16-bit range never wrap onto the screen, and a BMP cut
+// short shows only the bytes it has.
+TYPED_TEST_P(SvgaImages, FarPositionsAndCutFiles) {
+  using F = TypeParam;
+  F::Set640x480();
+  // A 40000-pixel PCX row at Xpos 30000 lies wholly right of the screen.
+  Bytes runs;
+  for (int i = 0; i < 40000 / 50; ++i) runs.insert(runs.end(), {0xC0 + 50, 9});
+  this->WriteFile("W.PCX", svgafiles::MakePcx(40000, 1, 40000, runs, {}));
+  F::CLS(0);
+  F::LoadPCX("W", 30000, 0);
+  EXPECT_EQ(this->At(0, 0), 0);
+  EXPECT_EQ(this->At(639, 0), 0);
+  // A 40100-pixel BMP row at Xpos -40000 shows its last 100 pixels at 0..99.
+  this->WriteFile("W.BMP", svgafiles::MakeBmp(40100, 1, [](int x, int) { return uint8_t(x >= 40000 ? 1 + x % 7 : 2); }));
+  F::CLS(0);
+  F::LoadBMP("W", -40000, 5);
+  for (int x = 0; x < 101; ++x) ASSERT_EQ(this->At(x, 5), x < 100 ? 1 + (40000 + x) % 7 : 0) << x;
+  // An area of 40000 x 40000 is filled on the whole screen.
+  svgafiles::GifSpec g;
+  g.background = 4;
+  this->WriteFile("A.GIF", svgafiles::MakeGif(g, {1}));
+  F::CLS(0);
+  F::LoadGIF("A", 40000, 40000);
+  EXPECT_EQ(this->At(639, 479), 4);
+  EXPECT_EQ(this->At(0, 0), 1);
+  // A BMP whose last row and a half are missing: the rows in the file are drawn, the part
+  // of the row cut short only as far as it goes, the missing row not at all.
+  Bytes cut = svgafiles::MakeBmp(8, 4, [](int, int y) { return uint8_t(10 + y); });
+  cut.resize(cut.size() - 8 - 4);
+  this->WriteFile("CUT.BMP", cut);
+  F::CLS(0);
+  F::LoadBMP("CUT", 0, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(this->At(x, y), y >= 2 || (y == 1 && x < 4) ? 10 + y : 0) << x << "," << y;
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SvgaImages, GifFillsAndLimitsToTheGivenArea, GifDefaultExtension,
                             GifAfterCommentWithAnotherFileOpen, WithoutAModeOnlyTheGifPaletteLoads,
                             BmpRowsClippedToTheScreen, PcxRunsAndPalette,
                             SnapshotOfAnEightHundredBySixHundredPage, FailuresShowTheMessageWaitAndEnd,
-                            PcxLargerThanTheScreen, BmpAndTheMaskColour);
+                            PcxLargerThanTheScreen, BmpAndTheMaskColour, FarPositionsAndCutFiles);
 
 }  // namespace svgaimagestest

@@ -62,6 +62,17 @@ class ImageFile {
   imageio::MemorySource empty_{std::span<const uint8_t>{}};
 };
 
+// The primitives take 16-bit coordinates. A point outside that range is off every
+// screen, so it is dropped rather than wrapped onto the screen; a horizontal run keeps
+// its visible part when its ends are clamped.
+inline bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+inline int16_t Clamp16(int64_t v) { return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
+
+template <class F>
+void PlotAt(int64_t x, int64_t y, uint8_t color) {
+  if (Fits16(x) && Fits16(y)) F::PSET(int16_t(x), int16_t(y), color);
+}
+
 inline void SetDac(int first, std::span<const imageio::Rgb6> entries) {
   dospc::Machine& m = dospc::pc();
   m.out(0x3C8, uint8_t(first));
@@ -93,9 +104,9 @@ void LoadGIF(std::string_view Filename, int XRes, int YRes) {
     int xres, yres;
     void Start(const imageio::GifScreen& s) override {
       SetDac(0, std::span(s.global.data(), size_t(s.has_global_table ? s.global_entries : 0)));
-      if (xres > 0 && yres > 0) F::FILLBOX(0, 0, int16_t(xres - 1), int16_t(yres - 1), s.background);
+      if (xres > 0 && yres > 0) F::FILLBOX(0, 0, Clamp16(xres - 1), Clamp16(yres - 1), s.background);
     }
-    void Plot(int x, int y, uint8_t color) override { F::PSET(int16_t(x), int16_t(y), color); }
+    void Plot(int x, int y, uint8_t color) override { PlotAt<F>(x, y, color); }
   } target;
   target.xres = XRes;
   target.yres = YRes;
@@ -117,9 +128,11 @@ void LoadPCX(std::string_view Filename, int Xpos, int Ypos) {
   struct Target : imageio::PcxTarget {
     int x0, y0;
     void SetPalette(int first, std::span<const imageio::Rgb6> e) override { SetDac(first, e); }
-    void Plot(int x, int y, uint8_t c) override { F::PSET(int16_t(x0 + x), int16_t(y0 + y), c); }
+    void Plot(int x, int y, uint8_t c) override { PlotAt<F>(int64_t(x0) + x, int64_t(y0) + y, c); }
     void Run(int x1, int x2, int y, uint8_t c) override {
-      F::LINE(int16_t(x0 + x1), int16_t(y0 + y), int16_t(x0 + x2), int16_t(y0 + y), c, -1);
+      const int64_t sy = int64_t(y0) + y;
+      if (!Fits16(sy)) return;
+      F::LINE(Clamp16(int64_t(x0) + x1), int16_t(sy), Clamp16(int64_t(x0) + x2), int16_t(sy), c, -1);
     }
   } target;
   target.x0 = Xpos;
@@ -139,14 +152,23 @@ struct RowBuffer {
   std::vector<uint8_t> bytes;
   void Reset(int64_t width, int64_t row_bytes) {
     bytes.assign(size_t(4 + std::max(width, row_bytes)), 0);
-    uint16_t w1 = uint16_t(width - 1);
-    bytes[0] = uint8_t(w1);
-    bytes[1] = uint8_t(w1 >> 8);
-    width_ = width;
+    Header(0, width);
   }
   std::span<uint8_t> pixels(int64_t n) { return std::span(bytes).subspan(4, size_t(n)); }
-  std::span<const uint8_t> array() const { return std::span(bytes).first(size_t(4 + width_)); }
-  int64_t width_ = 0;
+  // Pixels first .. first + count - 1 as an image array of their own: its header goes
+  // into the four bytes before them (pixels that are not drawn, or the row's header).
+  std::span<const uint8_t> array(int64_t first, int64_t count) {
+    Header(size_t(first), count);
+    return std::span(bytes).subspan(size_t(first), size_t(4 + count));
+  }
+
+ private:
+  void Header(size_t at, int64_t width) {
+    const uint16_t w1 = uint16_t(width - 1);
+    bytes[at] = uint8_t(w1);
+    bytes[at + 1] = uint8_t(w1 >> 8);
+    bytes[at + 2] = bytes[at + 3] = 0;
+  }
 };
 
 template <class F>
@@ -171,8 +193,8 @@ void LoadBMP4(ImageFile& file, const imageio::BmpHeader& h, int Xpos, int Ypos) 
     src.Seek(length - uint64_t(r + 1) * row_len);
     size_t got = src.Read(row);
     for (int64_t k = 0; 2 * k <= int64_t(h.width) - 2 && size_t(k) < got; ++k) {
-      F::PSET(int16_t(Xpos + 2 * k), int16_t(Ypos + r), uint8_t(row[size_t(k)] >> 4));
-      F::PSET(int16_t(Xpos + 2 * k + 1), int16_t(Ypos + r), uint8_t(row[size_t(k)] & 15));
+      PlotAt<F>(int64_t(Xpos) + 2 * k, int64_t(Ypos) + r, uint8_t(row[size_t(k)] >> 4));
+      PlotAt<F>(int64_t(Xpos) + 2 * k + 1, int64_t(Ypos) + r, uint8_t(row[size_t(k)] & 15));
     }
   }
 }
@@ -203,10 +225,16 @@ void LoadBMP(std::string_view Filename, int Xpos, int Ypos) {
       if (row.bytes.empty()) row.Reset(width, row_bytes);
       return row.pixels(row_bytes);
     }
-    void RowRead(int64_t r, size_t) override {
+    // Only the bytes that arrived are drawn (a row cut short by the end of the file
+    // shows no stale pixels of the row before). Columns left of the screen are dropped
+    // here, so the row's x always fits the primitives' 16 bits.
+    void RowRead(int64_t r, size_t got) override {
       const int64_t y = y0 + r;
       if (y < 0 || y >= screen_height) return;
-      F::PUT(int16_t(x0), int16_t(y), row.array());
+      const int64_t count = std::min<int64_t>(width, int64_t(got));
+      const int64_t skip = x0 < 0 ? -int64_t(x0) : 0;
+      if (count <= skip || int64_t(x0) > INT16_MAX) return;
+      F::PUT(int16_t(std::max(x0, 0)), int16_t(y), row.array(skip, count - skip));
     }
   } target;
   target.x0 = Xpos;
