@@ -124,11 +124,6 @@ void Machine::out(uint16_t port, uint8_t value) {
 
 uint32_t Machine::ticks() const { return memory.read32(bda::kTicks); }
 
-void Machine::spend(micros us) {
-  now_ += us;
-  if (now_ >= next_due_) service();
-}
-
 void Machine::service() {
   if (frontend_ && frontend_->realtime()) pace_to_wall();
   while (now_ >= next_tick_) {

@@ -10,11 +10,6 @@ Memory::Memory() : flat_(kSize, 0), open_bus_(kChunkSize, 0xFF) {
   for (unsigned c = 0; c < kChunks; ++c) chunks_[c] = flat_.data() + size_t(c) * kChunkSize;
 }
 
-void Memory::map_chunk(unsigned chunk, uint8_t* host) {
-  if (chunk >= kChunks) return;
-  chunks_[chunk] = host ? host : flat_.data() + size_t(chunk) * kChunkSize;
-}
-
 uint16_t Memory::read16(uint32_t linear) const {
   return uint16_t(read8(linear) | (read8(linear + 1) << 8));
 }

@@ -90,7 +90,8 @@ void put16(uint8_t* p, uint16_t v) {
 
 }  // namespace
 
-Vbe::Vbe(Machine& m) : m_(m), granularity_(m.settings().window_granularity_kb * 1024) {
+Vbe::Vbe(Machine& m)
+    : m_(m), granularity_(m.settings().window_granularity_kb * 1024), present_(m.settings().vesa) {
   const Settings& s = m.settings();
   uint32_t video_bytes = s.video_memory_kb * 1024;
   std::vector<VesaMode> all;
@@ -217,15 +218,6 @@ uint16_t Vbe::ReturnCurrentMode(uint16_t& mode) const {
   m_.spend(Machine::kBiosCallUs);
   if (!m_.settings().vesa) return 0x4F03;
   mode = m_.vga.display().bios_mode;
-  return kOk;
-}
-
-uint16_t Vbe::SetWindow(uint8_t window, uint16_t position) {
-  m_.spend(Machine::kBiosCallUs);
-  if (!m_.settings().vesa) return 0x4F05;
-  if (window > 1 || uint64_t(position) * granularity_ >= m_.vga.memory_size()) return kFailed;
-  window_pos_[window] = position;
-  if (window == 0) m_.vga.set_window_offset(uint32_t(position) * granularity_);
   return kOk;
 }
 

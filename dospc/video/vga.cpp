@@ -20,15 +20,6 @@ Vga::Vga(Machine& m)
   load_default_palette();
 }
 
-void Vga::set_window_offset(uint32_t offset) {
-  window_offset_ = std::min(offset, memory_size_);
-  uint8_t* base = memory_.data() + window_offset_;
-  unsigned first = Memory::chunk_of(uint32_t(kVideoWindowSegment) << 4);
-  for (unsigned i = 0; i < kWindowSize / Memory::kChunkSize; ++i) {
-    m_.memory.map_chunk(first + i, base + i * Memory::kChunkSize);
-  }
-}
-
 void Vga::set_dac_entry(int index, uint8_t r, uint8_t g, uint8_t b) {
   dac_[uint8_t(index)] = {uint8_t(r & 63), uint8_t(g & 63), uint8_t(b & 63)};
 }

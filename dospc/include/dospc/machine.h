@@ -65,7 +65,10 @@ class Machine {
   // Time.
   micros now() const { return now_; }
   // The cost of an action of the program (port access, BIOS call).
-  void spend(micros us);
+  void spend(micros us) {
+    now_ += us;
+    if (now_ >= next_due_) service();
+  }
   // Called by every input poll (port reads above, INT 16h, INT 33h status, the tick
   // count): delivers what is due and detects a program that only waits.
   void poll(Poll kind = Poll::Other);
@@ -142,5 +145,25 @@ std::unique_ptr<FrontEnd> make_headless_frontend(Machine& m, const std::string& 
                                                  std::string& error);
 std::unique_ptr<FrontEnd> make_sdl_frontend(Machine& m, const std::string& title,
                                             std::string& error);
+
+// --- hot paths of drawing, inline ----------------------------------------------------
+
+inline void Vga::set_window_offset(uint32_t offset) {
+  window_offset_ = offset < memory_size_ ? offset : memory_size_;
+  uint8_t* base = memory_.data() + window_offset_;
+  constexpr unsigned first = Memory::chunk_of(uint32_t(kVideoWindowSegment) << 4);
+  for (unsigned i = 0; i < kWindowSize / Memory::kChunkSize; ++i) {
+    m_.memory.map_chunk(first + i, base + i * Memory::kChunkSize);
+  }
+}
+
+inline uint16_t Vbe::SetWindow(uint8_t window, uint16_t position) {
+  m_.spend(Machine::kBiosCallUs);
+  if (!present_) return 0x4F05;
+  if (window > 1 || uint64_t(position) * granularity_ >= m_.vga.memory_size()) return kFailed;
+  window_pos_[window] = position;
+  if (window == 0) m_.vga.set_window_offset(uint32_t(position) * granularity_);
+  return kOk;
+}
 
 }  // namespace dospc

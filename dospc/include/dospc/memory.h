@@ -55,7 +55,9 @@ class Memory {
 
   // Remaps one chunk onto host memory of at least kChunkSize bytes (nullptr: the flat
   // array again). Used by the VGA window and the EMS manager.
-  void map_chunk(unsigned chunk, uint8_t* host);
+  void map_chunk(unsigned chunk, uint8_t* host) {
+    if (chunk < kChunks) chunks_[chunk] = host ? host : flat_.data() + size_t(chunk) * kChunkSize;
+  }
   // Scratch chunk for unmapped pages: reads FFh until something is written there; what
   // is written lands nowhere that any other memory sees.
   uint8_t* open_bus() { return open_bus_.data(); }

@@ -55,7 +55,8 @@ class Vga {
 
   // The 64 KB window at A000h: video memory from `window_offset()` on.
   uint32_t window_offset() const { return window_offset_; }
-  void set_window_offset(uint32_t offset);
+  // Bank switches are the hot path of drawing: inline, four chunk pointers (machine.h).
+  inline void set_window_offset(uint32_t offset);
   uint8_t* window() { return memory_.data() + window_offset_; }
 
   // DAC: 256 entries of three 6-bit values.
@@ -140,7 +141,7 @@ class Vbe {
   // 4F03h.
   uint16_t ReturnCurrentMode(uint16_t& mode) const;
   // 4F05h BH=00h/01h: window position in granularity units; window 0 = A, 1 = B.
-  uint16_t SetWindow(uint8_t window, uint16_t position);
+  inline uint16_t SetWindow(uint8_t window, uint16_t position);  // inline: machine.h
   uint16_t GetWindow(uint8_t window, uint16_t& position) const;
   // 4F06h BL=00h sets the logical scan line in pixels, BL=01h reads it.
   uint16_t SetScanLineLength(uint16_t pixels, uint16_t& bytes_per_line, uint16_t& pixels_per_line,
@@ -162,6 +163,7 @@ class Vbe {
   Machine& m_;
   std::vector<VesaMode> modes_;
   uint32_t granularity_;
+  bool present_;              // a VBE BIOS is there
   std::array<uint16_t, 2> window_pos_{};
   FarPtr mode_list_;
 };
