@@ -3,6 +3,7 @@
 #include "tarvik/std/image13.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -450,6 +451,76 @@ TEST_F(Image13, BmpDamagedHeadersDrawOnlyInsideTheScreen) {
     WriteFile("D.BMP", k.file);
     EXPECT_EQ(ExitStatus([] { LoadBMP("D"); }), -1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace stdtest;
+
+class Image13Damaged : public GraphicsTest {};
+
+// Every prefix of a good file: the loader draws what it can or ends with its message.
+TEST_F(Image13Damaged, TruncatedFilesEndCleanly) {
+  GifSpec g;
+  g.width = 5, g.height = 3;
+  g.interlaced = true;
+  g.global = {{1, 2, 3}, {4, 5, 6}};
+  g.before_image = {Extension(0xFE, {'h', 'i'})};
+  const Bytes gif = MakeGif(g, {1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0, 1});
+  const Bytes pcx = MakePcx(3, 2, 4, {1, 0xC3, 2, 3, 0xC2, 4, 5}, {{255, 0, 0}, {0, 255, 0}});
+  const Bytes bmp = MakeBmp(3, 2, [](int x, int y) { return uint8_t(x + y); });
+  const struct {
+    const char* name;
+    const Bytes& file;
+    void (*load)(std::string_view);
+  } formats[] = {{"T.GIF", gif, stdmod::LoadGIF}, {"T.PCX", pcx, stdmod::LoadPCX}, {"T.BMP", bmp, stdmod::LoadBMP}};
+  for (const auto& f : formats) {
+    for (size_t n = 0; n <= f.file.size(); ++n) {
+      SCOPED_TRACE(std::string(f.name) + " cut at " + std::to_string(n));
+      Boot();
+      Mode13();
+      WriteFile(f.name, Bytes(f.file.begin(), f.file.begin() + long(n)));
+      TypeKey();
+      const int status = ExitStatus([&] { f.load(f.name); });
+      ASSERT_TRUE(status == -1 || status == 1) << status;
+      if (status == 1)
+        EXPECT_TRUE(screen().find("Not a GIF87a file.") != std::string::npos ||
+                    screen().find("Bad screen descriptor.") != std::string::npos ||
+                    screen().find("Unknown extension type.") != std::string::npos ||
+                    screen().find("Unknown type.") != std::string::npos ||
+                    screen().find("Not an 8 bit image.") != std::string::npos)
+            << screen();
+    }
+  }
+}
+
+TEST_F(Image13Damaged, ZeroLengthDataAndOddFiles) {
+  // The image data is a zero-length sub-block: the screen is set up, nothing decoded.
+  GifSpec g;
+  g.width = 4;
+  g.background = 9;
+  Bytes b = GifHead(g);
+  b.push_back(0);
+  WriteFile("NODATA.GIF", b);
+  stdmod::LoadGIF("NODATA");
+  EXPECT_EQ(screen13()[0], 9);
+
+  // A device that never ends and a directory in place of a file.
+  std::filesystem::create_symlink("/dev/zero", c / "ZERO.GIF");
+  std::filesystem::create_symlink("/dev/zero", c / "ZERO.PCX");
+  std::filesystem::create_symlink("/dev/zero", c / "ZERO.BMP");
+  std::filesystem::create_directory(c / "DIR.BMP");
+  EXPECT_EQ(ExitStatus([] { stdmod::LoadGIF("ZERO"); }), 1);
+  EXPECT_NE(screen().find("Not a GIF87a file."), std::string::npos);
+  Mode13();
+  EXPECT_EQ(ExitStatus([] { stdmod::LoadPCX("ZERO"); }), -1);
+  TypeKey();
+  EXPECT_EQ(ExitStatus([] { stdmod::LoadBMP("ZERO"); }), 1);
+  EXPECT_NE(screen().find("Unknown type."), std::string::npos);
+  EXPECT_EQ(ExitStatus([] { stdmod::LoadBMP("DIR"); }), 1);
+  EXPECT_NE(screen().find("DIR.bmp"), std::string::npos) << screen();
 }
 
 }  // namespace
