@@ -61,10 +61,11 @@ TEST_F(PaletteTest, FadeOutToBlackAndBack) {
   const auto before = Snapshot();
   const dospc::micros start = m().now();
   Palette::FadeOut();
-  // 64 paced steps of 256 entries: a visible fraction of a second.
+  // 64 steps of 256 entries, paced only by the retrace bit: a visible fraction of a
+  // second, less than a frame per step.
   const dospc::micros took = m().now() - start;
   EXPECT_GT(took, 64 * 256 * 6);
-  EXPECT_LT(took, 1'000'000);
+  EXPECT_LT(took, 64 * dospc::Vga::kFrameUs);
   for (int i = 0; i < 256; ++i) {
     ASSERT_EQ(Dac(i), (std::array<uint8_t, 3>{0, 0, 0})) << i;
     EXPECT_EQ(PaletteState.SavedPalette.Red[i], before[i][0]);
