@@ -7,6 +7,7 @@ SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 suite_packages=(
   "cmake:cmake" "ninja:ninja-build" "g++:g++" "pkg-config:pkg-config"
   "clang++:clang" "xvfb-run:xvfb" "xdotool:xdotool" "xauth:xauth"
+  "convert:imagemagick"
 )
 # Libraries, checked by their pkg-config name or a header.
 suite_libs=(
