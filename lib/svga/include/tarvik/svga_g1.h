@@ -136,3 +136,38 @@ void LoadPCX(std::string_view Filename, int Xpos, int Ypos);
 // The drawing page as an 8-bit BMP file.
 void snapshot(std::string_view Filename);
 }  // namespace g1::Tarvik
+
+// ---- The software mouse pointer (mouse.cpp, common/mouse_pointer.h) ----
+// A 16x16 image drawn over the shown page with MouseMaskColor transparent, the area
+// beneath it saved and put back when it moves or is hidden. Every routine does nothing
+// while no mode is set.
+#include <string_view>
+
+namespace g1 {
+
+void SetMouseMaskColor(int16_t C);
+// Moves the driver's pointer (INT 33h function 04h). The position is also recorded,
+// except in the 320x200 mode; the drawn pointer follows at the next Updatemouse.
+void SetLocation(int X, int Y);
+// Limits the pointer to X1..X2 by Y1..Y2; each pair in any order.
+void SetMouseRange(int X1, int Y1, int X2, int Y2);
+// Mickeys per 8 pixels and sensitivity of the driver.
+void SetMouseSensitivity(int H, int V);
+void SetMouseRatio(int H, int V);
+
+namespace Tarvik {
+void MouseOn();
+void MouseOff();
+// Moves a shown pointer to the position the event handler stored last.
+void Updatemouse();
+int MouseX();
+int MouseY();
+// Bit 0 left, bit 1 right, bit 2 middle button.
+int MouseB();
+// A 16x16 image (256 x bytes per pixel, rows top to bottom) at Segment:Offset, or as a
+// string of those bytes. Both hide, copy and show.
+void MouseShape(uint16_t Offset, uint16_t Segment);
+void MouseShape(std::string_view Image);
+}  // namespace Tarvik
+
+}  // namespace g1

@@ -189,3 +189,39 @@ void EMSROTATEB(int16_t X, int16_t Y, float Angle, float Scale, uint16_t handle)
 }  // namespace Tarvik
 
 }  // namespace g2b
+
+// ---- The software mouse pointer (mouse.cpp, common/mouse_pointer.h) ----
+// A 16x16 image drawn over the shown page with MouseMaskColor transparent, the area
+// beneath it saved and put back when it moves or is hidden. The first MouseOn after a
+// mode set draws the default arrow in the new pixel format unless MouseShape came first.
+#include <string_view>
+
+namespace g2b {
+
+void SetMouseMaskColor(int32_t C);
+// Moves the driver's pointer (INT 33h function 04h). A shown pointer is moved along.
+void SetLocation(int X, int Y);
+// Limits the pointer to X1..X2 by Y1..Y2; each pair in any order.
+void SetMouseRange(int X1, int Y1, int X2, int Y2);
+// Mickeys per 8 pixels and sensitivity of the driver.
+void SetMouseSensitivity(int H, int V);
+void SetMouseRatio(int H, int V);
+
+namespace Tarvik {
+void MouseOn();
+void MouseOff();
+// Moves a shown pointer to the position the event handler stored last.
+void Updatemouse();
+int MouseX();
+int MouseY();
+// Bit 0 left, bit 1 right, bit 2 middle button.
+int MouseB();
+// A 16x16 image (256 x bytes per pixel, rows top to bottom) at Segment:Offset, or as a
+// string of those bytes. Both hide, copy and show.
+void MouseShape(uint16_t Offset, uint16_t Segment);
+void MouseShape(std::string_view Image);
+// The default arrow in the current pixel format, MouseMaskColor FFh; visibility kept.
+void ResetMouseShape();
+}  // namespace Tarvik
+
+}  // namespace g2b

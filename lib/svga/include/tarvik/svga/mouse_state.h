@@ -1,10 +1,26 @@
-// The SVGA mouse state that every mode set prepares: the three values the driver's event
-// handler stores, and the pointer flags that the pointer routines keep.
+// The SVGA mouse state: the three values the driver's event handler stores, and what the
+// software pointer keeps (where it was drawn, its image, the background beneath it).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace svgacore {
+
+// An image array of 16x16 pixels: width - 1 = 15, height - 1 = 15, then 16 rows of 16
+// pixels in the current pixel format, with room for 4 bytes per pixel.
+inline constexpr int kPointerSide = 16;
+inline constexpr std::size_t kPointerPixels = kPointerSide * kPointerSide;
+using PointerArray = std::array<uint8_t, 4 + kPointerPixels * 4>;
+
+// The default arrow in the pixel format of `bytes_per_pixel` (1 to 4): a pixel is
+// transparent where the first mask of its row has a 1, white where the second has a 1,
+// black otherwise; bit 15 is the leftmost pixel. Transparent is the raw value FFh, white
+// 15 at 8 bits and all colour bits set above.
+PointerArray DefaultPointerImage(unsigned bytes_per_pixel);
+// Width - 1 and height - 1 of a pointer array (15, 15), the pixels left as they are.
+void SetPointerHeader(PointerArray& a);
 
 struct MouseState {
   // Written only by the event handler: CX, DX and BX of the driver's call.
@@ -15,6 +31,15 @@ struct MouseState {
   uint8_t CursorVisible = 0;
   int32_t MouseMaskColor = 255;
   uint8_t ShapeRebuild = 0;
+  // Where the pointer image was last drawn; X2 and Y2 are those + 15.
+  int16_t CursorDrawnX = 0, CursorDrawnY = 0, CursorDrawnX2 = 0, CursorDrawnY2 = 0;
+  // The pointer image, the background under it, and the background of the old page
+  // kept while the shown page changes. The image starts as the 8-bit arrow.
+  PointerArray CursorImage = DefaultPointerImage(1);
+  PointerArray CursorSave{};
+  PointerArray CursorFlip{};
+  // Where CursorFlip goes back on the old page once the new page is shown.
+  int16_t FlipX = 0, FlipY = 0;
 };
 
 }  // namespace svgacore

@@ -1,0 +1,244 @@
+// The software mouse pointer, one body for the three forms of the SVGA module.
+//
+// The mouse driver only reports movement and buttons (through the event handler that
+// every mode set installs); the pointer is a 16x16 image array put over the shown page
+// with one colour transparent, the 16x16 area beneath it saved with GET before and put
+// back when the pointer moves or is hidden. Every operation draws on the shown page: it
+// saves the page origin and the PUT mask colour, moves the origin to the shown page,
+// draws, and restores both.
+//
+// A form trait P gives the differences:
+//
+//   static svgacore::MouseState& M();
+//   static bool Active();                     false: every routine does nothing (G1 without a mode)
+//   static constexpr bool kQueriesDriver;     MouseOn reads the driver's position (G2b)
+//   static constexpr bool kShapeRebuild;      ShapeRebuild and ResetMouseShape exist (G2b)
+//   static constexpr bool kCoreShapeShows;    MouseShape (Offset, Segment) hides and shows (not G2a)
+//   static constexpr bool kLocationRedraws;   SetLocation hides, records and shows (G2b)
+//   static bool LocationRecords();            SetLocation records the position (G1 outside 320x200)
+//   static constexpr bool kThreshold;         SetMouseSensitivity also sets the double-speed threshold (G1)
+//   static unsigned BytesPerPixel();
+//   static uint16_t& PageOriginX();  static uint16_t& PageOriginY();
+//   static uint16_t ViewOriginX();   static uint16_t ViewOriginY();
+//   static int32_t PutMask();        static void SetPutMask(int32_t);
+//   static uint8_t BlendLevel();     static void SetBlendLevel(uint8_t);
+//   static void Get(int16_t x, int16_t y, int16_t x1, int16_t y1, std::span<uint8_t>);
+//   static void Put(int16_t x, int16_t y, std::span<const uint8_t>);
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "dospc/machine.h"
+#include "tarvik/svga/common.h"
+#include "tarvik/svga/mouse_state.h"
+
+namespace svgacore {
+
+template <class P>
+struct Pointer {
+  static MouseState& M() { return P::M(); }
+
+  // The page origin at (x, y), the PUT mask colour and (when `opaque`) BlendLevel 0 for
+  // the life of the scope.
+  class OnPage {
+   public:
+    OnPage(uint16_t x, uint16_t y, int32_t mask, bool opaque)
+        : ox_(P::PageOriginX()), oy_(P::PageOriginY()), mask_(P::PutMask()), level_(P::BlendLevel()) {
+      P::PageOriginX() = x;
+      P::PageOriginY() = y;
+      P::SetPutMask(mask);
+      if (opaque) P::SetBlendLevel(0);
+    }
+    ~OnPage() {
+      P::PageOriginX() = ox_;
+      P::PageOriginY() = oy_;
+      P::SetPutMask(mask_);
+      P::SetBlendLevel(level_);
+    }
+    OnPage(const OnPage&) = delete;
+    OnPage& operator=(const OnPage&) = delete;
+
+   private:
+    uint16_t ox_, oy_;
+    int32_t mask_;
+    uint8_t level_;
+  };
+
+  static std::span<const uint8_t> Used(const PointerArray& a) {
+    return {a.data(), 4 + kPointerPixels * P::BytesPerPixel()};
+  }
+
+  // Saves the shown page's 16x16 square at (x, y) and puts the image over it with the
+  // pointer's mask colour at the current blend level.
+  static void DrawAt(int16_t x, int16_t y) {
+    MouseState& m = M();
+    m.CursorDrawnX = x;
+    m.CursorDrawnY = y;
+    m.CursorDrawnX2 = int16_t(x + kPointerSide - 1);
+    m.CursorDrawnY2 = int16_t(y + kPointerSide - 1);
+    OnPage page(P::ViewOriginX(), P::ViewOriginY(), m.MouseMaskColor, false);
+    const std::span<uint8_t> save(m.CursorSave.data(), Used(m.CursorSave).size());
+    P::Get(x, y, m.CursorDrawnX2, m.CursorDrawnY2, save);
+    P::Put(x, y, Used(m.CursorImage));
+  }
+
+  // A saved background back at (x, y) of the page with origin (ox, oy): no transparent
+  // colour, no blending.
+  static void PutBack(uint16_t ox, uint16_t oy, int16_t x, int16_t y, const PointerArray& a) {
+    OnPage page(ox, oy, -1, true);
+    P::Put(x, y, Used(a));
+  }
+
+  static void Show() {
+    MouseState& m = M();
+    if (m.CursorVisible) return;
+    m.CursorVisible = 1;
+    DrawAt(int16_t(m.MouseXPos), int16_t(m.MouseYPos));
+  }
+
+  static void Hide() {
+    MouseState& m = M();
+    if (!m.CursorVisible) return;
+    m.CursorVisible = 0;
+    PutBack(P::ViewOriginX(), P::ViewOriginY(), m.CursorDrawnX, m.CursorDrawnY, m.CursorSave);
+  }
+
+  // --- the published routines --------------------------------------------------------
+
+  static void MouseOn() {
+    if (!P::Active()) return;
+    MouseState& m = M();
+    if constexpr (P::kQueriesDriver) {
+      dospc::Regs r;
+      r.ax = 0x0003;
+      dospc::pc().mouse.Call(r);
+      m.MouseXPos = r.cx;
+      m.MouseYPos = r.dx;
+    }
+    if constexpr (P::kShapeRebuild) {
+      if (m.ShapeRebuild) ResetMouseShape();
+    }
+    Show();
+  }
+
+  static void MouseOff() {
+    if (P::Active()) Hide();
+  }
+
+  static void Updatemouse() {
+    if (!P::Active()) return;
+    MouseState& m = M();
+    if (!m.CursorVisible) return;
+    // One read of the position: the handler may store a newer one meanwhile.
+    const int16_t x = int16_t(m.MouseXPos), y = int16_t(m.MouseYPos);
+    if (x == m.CursorDrawnX && y == m.CursorDrawnY) return;
+    PutBack(P::ViewOriginX(), P::ViewOriginY(), m.CursorDrawnX, m.CursorDrawnY, m.CursorSave);
+    DrawAt(x, y);
+  }
+
+  static int MouseX() { return M().MouseXPos; }
+  static int MouseY() { return M().MouseYPos; }
+  static int MouseB() { return M().MouseButtons; }
+
+  // Hides, copies the pixels (256 x BytesPerPixel bytes at most, the rest of the image
+  // kept), clears ShapeRebuild and shows: the pointer is visible afterwards.
+  static void Shape(std::span<const uint8_t> pixels) {
+    if (!P::Active()) return;
+    Hide();
+    Copy(pixels);
+    Show();
+  }
+
+  // The core routine: the image at Segment:Offset of the machine's memory.
+  static void ShapeAt(uint16_t offset, uint16_t segment) {
+    if (!P::Active()) return;
+    uint8_t pixels[kPointerPixels * 4];
+    const size_t n = kPointerPixels * P::BytesPerPixel();
+    const auto& mem = dospc::pc().memory;
+    // The offset wraps within the segment, as a real-mode string copy's does.
+    for (size_t i = 0; i < n; ++i) pixels[i] = mem.read8((uint32_t(segment) << 4) + uint16_t(offset + i));
+    if constexpr (P::kCoreShapeShows) Shape({pixels, n});
+    else Copy({pixels, n});
+  }
+
+  static void ResetMouseShape() {
+    if (!P::Active()) return;
+    MouseState& m = M();
+    const bool shown = m.CursorVisible;
+    Hide();
+    m.CursorImage = DefaultPointerImage(P::BytesPerPixel());
+    SetPointerHeader(m.CursorSave);
+    SetPointerHeader(m.CursorFlip);
+    m.MouseMaskColor = 0xFF;
+    m.ShapeRebuild = 0;
+    if (shown) Show();
+  }
+
+  static void SetMouseMaskColor(int32_t c) {
+    if (P::Active()) M().MouseMaskColor = c;
+  }
+
+  static void SetLocation(int x, int y) {
+    if (!P::Active()) return;
+    MouseState& m = M();
+    const bool shown = P::kLocationRedraws && m.CursorVisible;
+    if (shown) Hide();
+    MouseCall(0x0004, 0, uint16_t(x), uint16_t(y));
+    if (P::kLocationRedraws || P::LocationRecords()) {
+      m.MouseXPos = uint16_t(x);
+      m.MouseYPos = uint16_t(y);
+    }
+    if (shown) Show();
+  }
+
+  static void SetMouseRange(int x1, int y1, int x2, int y2) {
+    if (!P::Active()) return;
+    if (x1 >= x2) std::swap(x1, x2);
+    if (y1 >= y2) std::swap(y1, y2);
+    MouseRangeCall(x1, y1, x2, y2);
+  }
+
+  static void SetMouseSensitivity(int h, int v) {
+    if (!P::Active()) return;
+    MouseCall(0x001A, uint16_t(h), uint16_t(v), 64);
+    if constexpr (P::kThreshold) MouseCall(0x0013, 0, 0, 64);
+  }
+
+  static void SetMouseRatio(int h, int v) {
+    if (P::Active()) MouseCall(0x000F, 0, uint16_t(h), uint16_t(v));
+  }
+
+  // --- carrying a shown pointer across a change of the shown page ---------------------
+
+  // The new view origin is set: the old page's background goes to CursorFlip, and the
+  // pointer is drawn on the new page before it is displayed.
+  static void ToNewPage() {
+    MouseState& m = M();
+    m.CursorFlip = m.CursorSave;
+    m.FlipX = m.CursorDrawnX;
+    m.FlipY = m.CursorDrawnY;
+    m.CursorVisible = 0;
+    Show();
+  }
+
+  // The new page is displayed: the old page gets its background back.
+  static void OffOldPage(uint16_t old_x, uint16_t old_y) {
+    MouseState& m = M();
+    PutBack(old_x, old_y, m.FlipX, m.FlipY, m.CursorFlip);
+  }
+
+ private:
+  static void Copy(std::span<const uint8_t> pixels) {
+    MouseState& m = M();
+    const size_t n = std::min(pixels.size(), kPointerPixels * P::BytesPerPixel());
+    SetPointerHeader(m.CursorImage);
+    std::memcpy(m.CursorImage.data() + 4, pixels.data(), n);
+    if constexpr (P::kShapeRebuild) m.ShapeRebuild = 0;
+  }
+};
+
+}  // namespace svgacore
