@@ -83,6 +83,7 @@ struct GifSpec {
   int screen_width = 320, screen_height = 200;  // the logical screen
   int left = 0, top = 0, width = 1, height = 1;
   bool local_table = false;
+  bool interlaced = false;   // the pixels are then given in the file's (pass) order
   std::vector<Rgb8> global;  // empty: no global colour table; else 2^k entries
   uint8_t background = 0;
   uint8_t aspect = 0;
@@ -112,7 +113,7 @@ inline Bytes MakeGif(const GifSpec& s, const std::vector<uint8_t>& pixels) {
   Put16(b, unsigned(s.top));
   Put16(b, unsigned(s.width));
   Put16(b, unsigned(s.height));
-  b.push_back(uint8_t(s.local_table ? 0x80 : 0));
+  b.push_back(uint8_t((s.local_table ? 0x80 : 0) | (s.interlaced ? 0x40 : 0)));
   if (s.local_table) b.insert(b.end(), 6, 0);
   b.push_back(8);
   PutSubBlocks(b, LzwRoots(8, pixels), size_t(s.block_size));

@@ -99,6 +99,21 @@ TYPED_TEST_P(SvgaImages, GifFillsAndLimitsToTheGivenArea) {
   // The global table from entry 0, each intensity \ 4.
   EXPECT_EQ(this->Dac(0), (std::array<uint8_t, 3>{0, 63, 0}));
   EXPECT_EQ(this->Dac(200), (std::array<uint8_t, 3>{50, 13, uint8_t((200 * 7 % 256) / 4)}));
+
+  // Interlaced, 16 rows from row 2 with YRes 10: the passes go on past the limit, so
+  // every row above it is drawn (row r in colour 30 + r), none from row 10 on.
+  svgafiles::GifSpec i;
+  i.top = 2, i.width = 4, i.height = 16, i.interlaced = true, i.background = 1;
+  std::vector<uint8_t> passes;
+  for (int r : {0, 8, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7, 9, 11, 13, 15}) passes.insert(passes.end(), 4, uint8_t(30 + r));
+  this->WriteFile("I.GIF", svgafiles::MakeGif(i, passes));
+  F::CLS(9);
+  F::LoadGIF("I", 6, 10);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 7; ++x) {
+      const uint8_t want = x >= 6 || y >= 10 ? 9 : x < 4 && y >= 2 ? 30 + (y - 2) : 1;
+      EXPECT_EQ(this->At(x, y), want) << x << "," << y;
+    }
 }
 
 // ".GIF" is added unless the name's last four characters, in upper case, are ".GIF".
