@@ -47,18 +47,18 @@ void ViewPage(int P) {
   p.ViewOriginY = o.y;
   auto& m = dospc::pc();
   m.note_activity();
+  // A shown pointer is carried in every mode: drawn on the new page before it shows,
+  // removed from the old one after the retrace.
+  const bool shown = Mouse.CursorVisible;
+  if (shown) CursorToNewPage(old_x, old_y);
   if (Screen.Is320x200) {
     svgacore::WaitRetraceEnd();
     m.vbe.SetDisplayStart(p.ViewOriginX, p.ViewOriginY);
-    return;
+  } else {
+    m.vbe.SetDisplayStart(p.ViewOriginX, p.ViewOriginY);
+    if (shown) svgacore::WaitRetraceEnd();
   }
-  const bool shown = Mouse.CursorVisible;
-  if (shown) CursorToNewPage(old_x, old_y);
-  m.vbe.SetDisplayStart(p.ViewOriginX, p.ViewOriginY);
-  if (shown) {
-    svgacore::WaitRetraceEnd();
-    CursorOffOldPage(old_x, old_y);
-  }
+  if (shown) CursorOffOldPage(old_x, old_y);
 }
 
 void SetFrameBuffer(int X, int Y) {
