@@ -26,6 +26,7 @@ dospc::Machine& machine(std::string& dir) {
     dospc::Settings s;
     s.drive_c = drive;
     s.video_memory_kb = 256;
+    s.timeout_s = 1e12;  // one machine serves every run: no wall-clock limit of a program
     auto* made = new dospc::Machine(s);
     dospc::set_current_machine(made);
     return made;
@@ -42,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dospc::Machine& m = machine(dir);
   std::ofstream(dir + "/in.dat", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
-  // The loaders' messages wait for a key: one is always there.
-  while (m.keyboard.PeekKey()) m.keyboard.ReadKey();
-  const auto space = *dospc::key_by_name("SPACE");
-  m.keyboard.press(space);
-  m.keyboard.release(space);
   try {
+    // The loaders' messages wait for a key: one is always there.
+    while (m.keyboard.PeekKey()) m.keyboard.ReadKey();
+    const auto space = *dospc::key_by_name("SPACE");
+    m.keyboard.press(space);
+    m.keyboard.release(space);
     m.video_bios.SetMode(0x13);
     switch (data[0] % 5) {
       case 0: stdmod::LoadGIF("IN.DAT"); break;
