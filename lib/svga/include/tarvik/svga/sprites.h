@@ -41,6 +41,39 @@ inline Mask MaskFor(int32_t mask, unsigned bits) {
   return {true, uint32_t(mask)};
 }
 
+// memcpy for the short rows of sprites: fixed-size moves the compiler keeps inline, the
+// last ones overlapping the previous when n is not a multiple of their size.
+inline void CopyRow(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n >= 64) {
+    if (n <= 128) {
+      std::memcpy(d, s, 64);
+      std::memcpy(d + n - 64, s + n - 64, 64);
+      return;
+    }
+    if (n > 512) {
+      std::memcpy(d, s, n);
+      return;
+    }
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) std::memcpy(d + i, s + i, 64);
+    if (i < n) std::memcpy(d + n - 64, s + n - 64, 64);
+  } else if (n >= 32) {
+    std::memcpy(d, s, 32);
+    std::memcpy(d + n - 32, s + n - 32, 32);
+  } else if (n >= 16) {
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+  }
+}
+
 template <class T, class Px>
 struct Blit {
   using K = Draw<T, Px>;
@@ -150,11 +183,36 @@ struct Blit {
     const int n = int(std::min<int64_t>(right, T::ClipX2() - 1) - (x + skip) + 1);
     if (n <= 0) return;
     Window<T> w;
-    for (int row = first; row <= last; ++row) {
-      const int64_t at = int64_t(row - y) * row_bytes + int64_t(skip) * B;
-      int64_t fit = std::min<int64_t>(n, (available - at) / B);
+    const uint32_t pitch = T::BytesPerLine();
+    uint32_t a = K::Address(x + skip, first);
+    const uint8_t* src = array.data() + 4;
+    int64_t at = int64_t(first - y) * row_bytes + int64_t(skip) * B;
+    int row = first;
+    const bool block = !mask.on && MixFor(StoreKind::Side, Px::kBits, T::BlendLevel(), T::BlenderMap() != nullptr) == Mix::Opaque;
+    if (block) {
+      // The common case: rows that the array holds whole, each one block move, as many
+      // at a time as lie in the piece of the target that the window shows.
+      const uint32_t bytes = uint32_t(n) * B;
+      const int64_t whole_rows = available >= at + bytes ? (available - at - bytes) / row_bytes + 1 : 0;
+      const int last_whole = int(std::min<int64_t>(last, first + whole_rows - 1));
+      while (row <= last_whole) {
+        uint32_t run;
+        uint8_t* p = w.At(a, run);
+        if (run < bytes) {  // the row crosses the end of the window
+          PutRow(w, a, src + at, uint32_t(n), mask);
+          ++row, a += pitch, at += row_bytes;
+          continue;
+        }
+        const int k = int(std::min<int64_t>((run - bytes) / pitch + 1, last_whole - row + 1));
+        const uint8_t* s = src + at;
+        for (int j = 0; j < k; ++j, p += pitch, s += row_bytes) CopyRow(p, s, bytes);
+        row += k, a += uint32_t(k) * pitch, at += int64_t(k) * row_bytes;
+      }
+    }
+    for (; row <= last; ++row, a += pitch, at += row_bytes) {
+      const int64_t fit = std::min<int64_t>(n, (available - at) / B);
       if (fit <= 0) break;
-      PutRow(w, K::Address(x + skip, row), array.data() + 4 + at, uint32_t(fit), mask);
+      PutRow(w, a, src + at, uint32_t(fit), mask);
     }
   }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,18 @@ constexpr bool GlyphBit(uint8_t row, unsigned c) {
   return c < 8 && ((row >> (7 - c)) & 1);
 }
 
+// Byte masks of the eight pixels of a glyph row: byte c of kRowMask[bits] is FFh when
+// bit 7 - c is set (little-endian, byte 0 the leftmost pixel).
+inline constexpr auto kRowMask = [] {
+  struct Table {
+    uint64_t m[256];
+  } t{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (unsigned c = 0; c < 8; ++c)
+      if (b & (0x80u >> c)) t.m[b] |= uint64_t(0xFF) << (8 * c);
+  return t;
+}();
+
 template <class T, class Px>
 struct Text {
   using K = Draw<T, Px>;
@@ -57,6 +70,7 @@ struct Text {
     WithMix<Px>(MixFor(StoreKind::Side, Px::kBits, pf.level, pf.map != nullptr), [&](auto m) {
       constexpr Mix M = decltype(m)::value;
       const int width = int(f.width);
+      const uint64_t fg8 = 0x0101010101010101ull * (pf.raw & 0xFF), bg8 = 0x0101010101010101ull * (pb.raw & 0xFF);
       const int cx1 = T::ClipX1(), cx2 = T::ClipX2(), cy1 = T::ClipY1(), cy2 = T::ClipY2();
       const int r0 = std::max(0, cy1 - y), r1 = std::min(int(f.height), cy2 - y);
       int cell = x;
@@ -71,7 +85,23 @@ struct Text {
             uint32_t run;
             uint8_t* p = w.At(a, run);
             if (run >= uint32_t(c1 - c0) * B) {
-              for (int c = c0; c < c1; ++c, p += B) {
+              int c = c0;
+              if constexpr (B == 1 && M == Mix::Opaque) {
+                // Eight pixels at once: the glyph bits select between the colours (or
+                // what is there) through a byte mask.
+                if (c0 == 0 && c1 >= 8) {
+                  const uint64_t m8 = kRowMask.m[bits];
+                  uint64_t old;
+                  std::memcpy(&old, p, 8);
+                  const uint64_t on = fg_on ? (fg8 & m8) : (old & m8);
+                  const uint64_t off = bg_on ? (bg8 & ~m8) : (old & ~m8);
+                  const uint64_t v = on | off;
+                  std::memcpy(p, &v, 8);
+                  c = 8;
+                  p += 8;
+                }
+              }
+              for (; c < c1; ++c, p += B) {
                 const bool on = GlyphBit(bits, unsigned(c));
                 if (on ? !fg_on : !bg_on) continue;
                 const Pen& pen = on ? pf : pb;

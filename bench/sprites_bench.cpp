@@ -1,0 +1,228 @@
+// Image arrays and EMS buffers on an 800x600 page at 8 bits: PUT of 100x100 without a mask
+// colour against memcpy of the same rows, PUT of 16x16 and 100x100 with a mask colour
+// against Allegro's draw_sprite and SDL's colour-key blit, and EMSPutx of a 500x350
+// window against memcpy of its rows.
+#include "svga_peers.h"
+#include "tarvik/ems_g2b.h"
+#include "tarvik/svga/sprites.h"
+
+namespace {
+
+using namespace svgabench;
+namespace T2 = g2b::Tarvik;
+namespace T1 = g1::Tarvik;
+
+const std::vector<Pt>& Spots(int size) {
+  static std::vector<Pt> s100 = Points(256, 0, kW - 100, 0, kH - 100, 11);
+  static std::vector<Pt> s16 = Points(256, 0, kW - 16, 0, kH - 16, 12);
+  return size == 100 ? s100 : s16;
+}
+
+// An N x N image array; with `holes`, every third pixel has the mask colour 0.
+template <int N>
+const std::vector<uint8_t>& Sprite(bool holes) {
+  static auto make = [](bool h) {
+    std::vector<uint8_t> a(4 + N * N);
+    a[0] = uint8_t(N - 1), a[2] = uint8_t(N - 1);
+    for (int i = 0; i < N * N; ++i) a[4 + i] = (h && i % 3 == 0) ? 0 : uint8_t(1 + i % 250);
+    return a;
+  };
+  static std::vector<uint8_t> solid = make(false), holey = make(true);
+  return holes ? holey : solid;
+}
+
+// --- PUT without a mask colour -------------------------------------------------------
+
+template <int N>
+void PUT_g2b(benchmark::State& st) {
+  G2b8();
+  g2b::SetMaskColor(-1);
+  size_t i = 0;
+  for (auto _ : st) {
+    Pt p = Spots(N)[i++ & 255];
+    T2::PUT(int16_t(p.x), int16_t(p.y), Sprite<N>(false));
+  }
+}
+template <int N>
+void PUT_g1(benchmark::State& st) {
+  G1();
+  g1::SetMaskColor(-1);
+  size_t i = 0;
+  for (auto _ : st) {
+    Pt p = Spots(N)[i++ & 255];
+    T1::PUT(int16_t(p.x), int16_t(p.y), Sprite<N>(false));
+  }
+}
+template <int N>
+void PUT_memcpy_rows(benchmark::State& st) {
+  size_t i = 0;
+  const uint8_t* src = Sprite<N>(false).data() + 4;
+  for (auto _ : st) {
+    Pt p = Spots(N)[i++ & 255];
+    uint8_t* row = Page8() + size_t(p.y) * kW + size_t(p.x);
+    for (int y = 0; y < N; ++y, row += kW) std::memcpy(row, src + y * N, N);
+    benchmark::ClobberMemory();
+  }
+}
+// The same rows into the virtual PC's video memory, which the library writes.
+template <int N>
+void PUT_memcpy_rows_vram(benchmark::State& st) {
+  G2b8();
+  size_t i = 0;
+  const uint8_t* src = Sprite<N>(false).data() + 4;
+  uint8_t* vram = Pc().vga.memory();
+  for (auto _ : st) {
+    Pt p = Spots(N)[i++ & 255];
+    uint8_t* row = vram + size_t(p.y) * kW + size_t(p.x);
+    for (int y = 0; y < N; ++y, row += kW) std::memcpy(row, src + y * N, N);
+    benchmark::ClobberMemory();
+  }
+}
+template <int N>
+void PUT_copyrow_rows(benchmark::State& st) {
+  size_t i = 0;
+  const uint8_t* src = Sprite<N>(false).data() + 4;
+  size_t n = N;
+  benchmark::DoNotOptimize(n);
+  for (auto _ : st) {
+    Pt p = Spots(N)[i++ & 255];
+    uint8_t* row = Page8() + size_t(p.y) * kW + size_t(p.x);
+    for (size_t y = 0; y < n; ++y, row += kW) svgacore::CopyRow(row, src + y * n, n);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(PUT_copyrow_rows<100>)->Name("PUT100_copyrow_rows");
+BENCHMARK(PUT_g2b<100>)->Name("PUT100_g2b");
+BENCHMARK(PUT_memcpy_rows_vram<100>)->Name("PUT100_memcpy_rows_vram");
+BENCHMARK(PUT_g1<100>)->Name("PUT100_g1");
+BENCHMARK(PUT_memcpy_rows<100>)->Name("PUT100_memcpy_rows");
+bool r1 = benchsupport::ratio("PUT100_g2b", "PUT100_memcpy_rows", "< 1.3");
+bool r2 = benchsupport::ratio("PUT100_g1", "PUT100_memcpy_rows", "< 1.3");
+
+#ifdef BENCH_HAVE_SDL2
+void PUT100_sdl_blit(benchmark::State& st) {
+  static SDL_Surface* src = [] {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 8, SDL_PIXELFORMAT_INDEX8);
+    for (int y = 0; y < 100; ++y) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, Sprite<100>(false).data() + 4 + y * 100, 100);
+    return s;
+  }();
+  size_t i = 0;
+  for (auto _ : st) {
+    Pt p = Spots(100)[i++ & 255];
+    SDL_Rect d{p.x, p.y, 100, 100};
+    SDL_BlitSurface(src, nullptr, Sdl(8), &d);
+  }
+}
+BENCHMARK(PUT100_sdl_blit);
+bool r3 = benchsupport::ratio("PUT100_sdl_blit", "PUT100_memcpy_rows");
+#endif
+
+// --- PUT with a mask colour ------------------------------------------------------------
+
+template <int N>
+void MaskedPUT_g2b(benchmark::State& st) {
+  G2b8();
+  g2b::SetMaskColor(0);
+  size_t i = 0;
+  for (auto _ : st) {
+    Pt p = Spots(N)[i++ & 255];
+    T2::PUT(int16_t(p.x), int16_t(p.y), Sprite<N>(true));
+  }
+  g2b::SetMaskColor(-1);
+}
+template <int N>
+void MaskedPUT_g1(benchmark::State& st) {
+  G1();
+  g1::SetMaskColor(0);
+  size_t i = 0;
+  for (auto _ : st) {
+    Pt p = Spots(N)[i++ & 255];
+    T1::PUT(int16_t(p.x), int16_t(p.y), Sprite<N>(true));
+  }
+  g1::SetMaskColor(-1);
+}
+BENCHMARK(MaskedPUT_g2b<16>)->Name("MaskedPUT16_g2b");
+BENCHMARK(MaskedPUT_g1<16>)->Name("MaskedPUT16_g1");
+BENCHMARK(MaskedPUT_g2b<100>)->Name("MaskedPUT100_g2b");
+BENCHMARK(MaskedPUT_g1<100>)->Name("MaskedPUT100_g1");
+
+#ifdef BENCH_HAVE_ALLEGRO4
+template <int N>
+void MaskedPUT_allegro(benchmark::State& st) {
+  BITMAP* dst = Allegro(8);
+  static BITMAP* spr = [] {
+    BITMAP* b = create_bitmap_ex(8, N, N);
+    // Allegro's mask colour at 8 bits is 0, as ours here.
+    for (int y = 0; y < N; ++y) std::memcpy(b->line[y], Sprite<N>(true).data() + 4 + y * N, N);
+    return b;
+  }();
+  size_t i = 0;
+  for (auto _ : st) {
+    Pt p = Spots(N)[i++ & 255];
+    draw_sprite(dst, spr, p.x, p.y);
+  }
+}
+BENCHMARK(MaskedPUT_allegro<16>)->Name("MaskedPUT16_allegro_draw_sprite");
+BENCHMARK(MaskedPUT_allegro<100>)->Name("MaskedPUT100_allegro_draw_sprite");
+bool r4 = benchsupport::ratio("MaskedPUT16_g2b", "MaskedPUT16_allegro_draw_sprite", "< 1");
+bool r5 = benchsupport::ratio("MaskedPUT100_g2b", "MaskedPUT100_allegro_draw_sprite", "< 1");
+bool r6 = benchsupport::ratio("MaskedPUT16_g1", "MaskedPUT16_allegro_draw_sprite", "< 1");
+bool r7 = benchsupport::ratio("MaskedPUT100_g1", "MaskedPUT100_allegro_draw_sprite", "< 1");
+#endif
+
+#ifdef BENCH_HAVE_SDL2
+template <int N>
+void MaskedPUT_sdl(benchmark::State& st) {
+  static SDL_Surface* src = [] {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, N, N, 8, SDL_PIXELFORMAT_INDEX8);
+    for (int y = 0; y < N; ++y) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, Sprite<N>(true).data() + 4 + y * N, N);
+    SDL_SetColorKey(s, SDL_TRUE, 0);
+    return s;
+  }();
+  size_t i = 0;
+  for (auto _ : st) {
+    Pt p = Spots(N)[i++ & 255];
+    SDL_Rect d{p.x, p.y, N, N};
+    SDL_BlitSurface(src, nullptr, Sdl(8), &d);
+  }
+}
+BENCHMARK(MaskedPUT_sdl<16>)->Name("MaskedPUT16_sdl_colorkey");
+BENCHMARK(MaskedPUT_sdl<100>)->Name("MaskedPUT100_sdl_colorkey");
+bool r8 = benchsupport::ratio("MaskedPUT16_g2b", "MaskedPUT16_sdl_colorkey", "< 1");
+bool r9 = benchsupport::ratio("MaskedPUT100_g2b", "MaskedPUT100_sdl_colorkey", "< 1");
+#endif
+
+// --- EMSPutx of a 500x350 window ---------------------------------------------------------
+
+uint16_t Buffer() {
+  static uint16_t h = [] {
+    G2b8();
+    uint16_t handle = g2b::AllExpMem(640 * 400);
+    g2b::DefineEMSbufferSize(handle, 639, 399, 1);
+    for (int y = 0; y < 400; y += 8) T2::FILLBOX(0, int16_t(y), 639, int16_t(y + 7), y & 0xFF);
+    g2b::Setpage(0);
+    return handle;
+  }();
+  return h;
+}
+
+void EMSPutx500x350_g2b(benchmark::State& st) {
+  G2b8();
+  const uint16_t h = Buffer();
+  g2b::SetMaskColor(-1);
+  for (auto _ : st) T2::EMSPutx(100, 100, h, 20, 20, 519, 369);
+}
+void EMSPutx500x350_memcpy_rows(benchmark::State& st) {
+  static std::vector<uint8_t> src(640 * 400, 3);
+  for (auto _ : st) {
+    for (int y = 0; y < 350; ++y) std::memcpy(Page8() + size_t(100 + y) * kW + 100, src.data() + size_t(20 + y) * 640 + 20, 500);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(EMSPutx500x350_g2b);
+BENCHMARK(EMSPutx500x350_memcpy_rows);
+bool r10 = benchsupport::ratio("EMSPutx500x350_g2b", "EMSPutx500x350_memcpy_rows", "< 2");
+
+}  // namespace
+
+BENCH_MAIN_WITH_RATIOS()
