@@ -12,21 +12,13 @@ struct Form {
   static int BytesPerLine() { return Screen.BytesPerLine; }
   static int32_t MaskColor() { return Screen.MaskColor; }
   static void SetMaskColor(int32_t c) { g2a::SetMaskColor(int16_t(c)); }
-  static void PSET(int16_t x, int16_t y, int16_t c) { Tarvik::PSET(x, y, c); }
-  static void LINE(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t c, int16_t s) {
-    Tarvik::LINE(x, y, x1, y1, c, s);
-  }
-  static void FILLBOX(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t c) {
-    Tarvik::FILLBOX(x, y, x1, y1, c);
-  }
-  static void PUT(int16_t x, int16_t y, std::span<const uint8_t> a) { Tarvik::PUT(x, y, a); }
-  static void GET(int16_t x, int16_t y, int16_t x1, int16_t y1, std::span<uint8_t> a) {
-    Tarvik::GET(x, y, x1, y1, a);
-  }
-  static void PRINT(int16_t x, int16_t y, std::string_view t, int16_t c, int16_t b) {
-    Tarvik::PRINT(x, y, t, c, b);
-  }
-  static void ResetScreen() { g2a::ResetScreen(); }
+  static constexpr auto PSET = &Tarvik::PSET;
+  static constexpr auto LINE = &Tarvik::LINE;
+  static constexpr auto FILLBOX = &Tarvik::FILLBOX;
+  static constexpr auto PUT = &Tarvik::PUT;
+  static constexpr auto GET = &Tarvik::GET;
+  static constexpr auto PRINT = &Tarvik::PRINT;
+  static constexpr auto ResetScreen = &g2a::ResetScreen;
 };
 
 }  // namespace
