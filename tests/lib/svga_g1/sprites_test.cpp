@@ -1,5 +1,6 @@
 // First generation: GET and PUT through the routine table, corner order, clipping to the
 // screen, the mask colour, arrays off the screen, short arrays.
+#include <algorithm>
 #include <vector>
 
 #include "lib/svga_fixture.h"
@@ -145,6 +146,42 @@ TEST_F(G1Sprites, ShortArraysAreReadAndWrittenOnlyAsFarAsTheyGo) {
   EXPECT_EQ(At(0, 0), 0);
   T::GET(0, 0, 1, 1, tiny);
   EXPECT_EQ(tiny, (std::vector<uint8_t>{1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// One image per EMS handle: the header high byte first, then the rows.
+TEST_F(G1Sprites, EmsImages) {
+  Pattern();
+  uint16_t h = 0;
+  ASSERT_EQ(m().ems.AllocatePages(3, h), dospc::Ems::kOk);
+  std::fill_n(m().ems.page_data(h, 0), 16384, uint8_t(0xEE));
+  // 300 x 100 with the left 10 columns off the screen: 30,000 bytes over two pages.
+  T::EMSGet(289, 99, -10, 0, h);
+  const uint8_t* p0 = m().ems.page_data(h, 0);
+  EXPECT_EQ(p0[0], 0x01);  // 299 = 012Bh
+  EXPECT_EQ(p0[1], 0x2B);
+  EXPECT_EQ(p0[2], 0x00);
+  EXPECT_EQ(p0[3], 0x63);
+  EXPECT_EQ(p0[4], 0xEE);              // off the screen: as it was
+  EXPECT_EQ(p0[4 + 11], Pat(1, 0));    // column 10 of the image is screen column 0
+  const uint32_t last = 4 + 99 * 300 + 299;  // pixel (299, 99) in page 1
+  EXPECT_EQ(m().ems.page_data(h, 1)[last - 16384], Pat(289, 99));
+  T::CLS(0);
+  g1::SetMaskColor(-1);
+  T::EMSput(500, 400, h);
+  for (int y = 0; y < 100; y += 9)
+    for (int x = 10; x < 300; x += 7) ASSERT_EQ(At(500 + x, 400 + y), Pat(x - 10, y)) << x << "," << y;
+  EXPECT_EQ(At(500, 400), 0);
+  EXPECT_EQ(At(500 + 300, 400), 0);
+  // The mask colour applies as in PUT.
+  T::CLS(9);
+  g1::SetMaskColor(0xEE);
+  T::EMSput(500, 400, h);
+  EXPECT_EQ(At(500, 400), 9);
+  EXPECT_EQ(At(511, 400), Pat(1, 0));
 }
 
 }  // namespace
