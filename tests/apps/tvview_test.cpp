@@ -185,6 +185,21 @@ TEST_F(Tvview, SnapshotIsWhatIsShown) {
   }
 }
 
+// FILE and OUT.BMP are DOS names: a path below drive C: with either separator.
+TEST_F(Tvview, DosPathsBelowTheCurrentDirectory) {
+  fs::create_directories(dir_ / "PICS");
+  Write(dir_ / "PICS" / "LOGO.BMP", svgafiles::MakeBmp(30, 20, Pat, Ramp()));
+  for (const char* name : {"PICS\\LOGO.BMP", "pics/logo.bmp"}) {
+    SCOPED_TRACE(name);
+    RunResult r = Run({"--snapshot", "PICS\\OUT.BMP", name});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    PngFile png;
+    ASSERT_TRUE(read_png((dir_ / "shown.png").string(), png));
+    EXPECT_EQ(png.index(29, 19), Pat(29, 19));
+    EXPECT_EQ(fs::file_size(dir_ / "PICS" / "OUT.BMP"), 640u * 480 + 1078);
+  }
+}
+
 // Usage errors end with the usage line; files that are not images, are missing or are
 // refused by a loader end with their message.
 TEST_F(Tvview, ErrorsEndWithAMessage) {
