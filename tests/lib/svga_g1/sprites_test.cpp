@@ -174,7 +174,7 @@ TEST_F(G1Sprites, EmsImages) {
   T::EMSput(500, 400, h);
   for (int y = 0; y < 100; y += 9)
     for (int x = 10; x < 300; x += 7) ASSERT_EQ(At(500 + x, 400 + y), Pat(x - 10, y)) << x << "," << y;
-  EXPECT_EQ(At(500, 400), 0);
+  EXPECT_EQ(At(500, 400), 0xEE);  // the column the screen did not fill
   EXPECT_EQ(At(500 + 300, 400), 0);
   // The mask colour applies as in PUT.
   T::CLS(9);
