@@ -183,6 +183,9 @@ TEST_F(Tvview, SnapshotIsWhatIsShown) {
     }
     fs::remove(dir_ / "OUT.BMP");
   }
+  // The file is written before the key is awaited; without a key the viewer waits on.
+  EXPECT_EQ(Run({"--snapshot", "OUT.BMP", "IN.BMP"}, "wait 100ms\n").status, 3);
+  EXPECT_EQ(fs::file_size(dir_ / "OUT.BMP"), 800u * 600 + 1078);
 }
 
 // FILE and OUT.BMP are DOS names: a path below drive C: with either separator.
