@@ -219,6 +219,12 @@ TEST_F(G2aText, EmsBufferOfHundredByFifty) {
   ASSERT_EQ(m().ems.AllocatePages(1, h), dospc::Ems::kOk);
   g2a::DefineEMSbufferSize(h, 100, 50, 3);  // width and height
   EXPECT_EQ(g2a::Screen.DrawSegment, 0xA000);  // not selected yet
+  // The tables are words of the XMS block: width - 1 and height - 1 of the handle, the
+  // handle of the page.
+  const uint8_t* block = m().xms.block_data(g2a::Offscreen.XMSHandle);
+  EXPECT_EQ(block[0x1004 + 2 * h], 99);
+  EXPECT_EQ(block[0x1204 + 2 * h], 49);
+  EXPECT_EQ(block[0x1404 + 2 * 3], h);
   g2a::SetEMSpage(3);
   EXPECT_EQ(g2a::Screen.ScreenWidth, 100);
   EXPECT_EQ(g2a::Screen.ScreenHeight, 50);

@@ -116,6 +116,19 @@ TEST_F(G2bSprites, PrintInDirectColourAndInTheViewport) {
   EXPECT_EQ(bg, want.bg);
 }
 
+TEST_F(G2bSprites, ModeSettersChooseTheFont) {
+  g2b::Set640x480(8);
+  EXPECT_EQ(g2b::Screen.FontHeight, 16);
+  g2b::SetROMFont(2);
+  EXPECT_EQ(g2b::Screen.FontHeight, 14);
+  g2b::SetROMFont(-1);
+  EXPECT_EQ(g2b::Screen.FontHeight, 14);
+  g2b::Set320x240(8);
+  EXPECT_EQ(g2b::Screen.FontHeight, 8);
+  g2b::Set800x600(16);
+  EXPECT_EQ(g2b::Screen.FontHeight, 16);
+}
+
 TEST_F(G2bSprites, EmsBufferOfHundredByFifty) {
   g2b::Set640x480(8);
   const uint16_t h = g2b::AllExpMem(100 * 50);
