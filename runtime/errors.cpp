@@ -21,6 +21,7 @@ const char* error_text(Error e) {
     case Error::DeviceIoError: return "Device I/O error";
     case Error::TypeMismatch: return "Type mismatch";
     case Error::Overflow: return "Overflow";
+    case Error::LineBufferOverflow: return "Line buffer overflow";
   }
   return "Device I/O error";
 }

@@ -234,7 +234,9 @@ std::string File::line_input() {
       break;
     }
     if (c == '\n') break;
-    if (line.size() < kMaxLine) line += char(c);
+    // A line with no end in sight (a device, a damaged file) must not be read forever.
+    if (line.size() >= kMaxLine) fail(Error::LineBufferOverflow, name_);
+    line += char(c);
   }
   return line;
 }
@@ -272,14 +274,16 @@ std::string File::input_string() {
   if (c == '"') {
     next_byte();
     while ((c = peek_byte()) >= 0 && c != '"' && c != '\r' && c != '\n') {
-      if (item.size() < kMaxLine) item += char(c);
+      if (item.size() >= kMaxLine) fail(Error::LineBufferOverflow, name_);
+      item += char(c);
       next_byte();
     }
     if (c == '"') next_byte();
     while ((c = peek_byte()) >= 0 && blank(c)) next_byte();
   } else {
     while ((c = peek_byte()) >= 0 && c != ',' && c != '\r' && c != '\n') {
-      if (item.size() < kMaxLine) item += char(c);
+      if (item.size() >= kMaxLine) fail(Error::LineBufferOverflow, name_);
+      item += char(c);
       next_byte();
     }
   }

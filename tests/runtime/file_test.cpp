@@ -148,6 +148,13 @@ TEST_F(RuntimeFiles, LinesAndListing) {
   std::vector<std::string> got;
   while (!e.eof()) got.push_back(e.line_input());
   EXPECT_EQ(got, (std::vector<std::string>{"unix", "mac", "dos", "", "last"}));
+
+  // A line or item longer than a string can hold ends with a message, not a long read.
+  write_host(c / "long.txt", std::string(40000, 'x') + "\r\n");
+  File l1("long.txt", Mode::Input);
+  EXPECT_NE(fatal([&] { l1.line_input(); }).find("Line buffer overflow: long.txt"), std::string::npos);
+  File l2("long.txt", Mode::Input);
+  EXPECT_NE(fatal([&] { l2.input_string(); }).find("Line buffer overflow"), std::string::npos);
 }
 
 TEST_F(RuntimeFiles, OpenErrors) {

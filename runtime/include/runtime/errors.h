@@ -19,6 +19,7 @@ enum class Error {
   DeviceIoError,     // "Device I/O error"
   TypeMismatch,      // "Type mismatch": text where a number is read
   Overflow,          // "Overflow"
+  LineBufferOverflow,  // "Line buffer overflow": a line or item longer than a string holds
 };
 
 // The message of an error, as the run-time prints it.
