@@ -210,7 +210,9 @@ void Machine::go_idle() {
 }
 
 void Machine::check_wall_clock() {
-  if (frontend_ && frontend_->realtime()) return;
+  // The limit is for headless program runs; a machine without a front end (tests,
+  // fuzzing) and a window are not limited.
+  if (!frontend_ || frontend_->realtime()) return;
   if (wall_s() - wall_start_s_ > settings_.timeout_s) {
     std::fprintf(stderr, "dospc: the wall-clock limit of %g s was reached\n", settings_.timeout_s);
     end_program(4);
