@@ -58,7 +58,7 @@ void Get(int tx, int ty, uint16_t handle, int sx, int sy, int sx1, int sy1, Size
   {
     svgacore::EmsPager dst(handle, svgacore::EmsPager::Via::Window, win.segment, win.page);
     svgacore::EmsGet<Target, svgacore::P8>(dst, 0, s.w, s.h, sx, sy, sx1, sy1, tx, ty, Screen.ScreenWidth,
-                                          Screen.ScreenHeight);
+                                          Screen.ScreenHeight, win.in_frame && TargetIsEms());
   }
   if (win.in_frame) Screen.MappedBlock = -1;
 }

@@ -255,3 +255,45 @@ TEST_F(G2aText, EmsBufferOfHundredByFifty) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a version 3.2 manager there is no window outside the page frame: the copies use
+// physical page 0, which the drawing target's blocks also use, so a copy from one EMS
+// buffer into another (the drawing target) must still give the source's pixels.
+TEST_F(G2aText, EmsCopyBetweenBuffersThroughPageZero) {
+  dospc::Settings s;
+  s.ems_version_bcd = 0x32;
+  Boot(s);
+  g2a::Offscreen = {};
+  g2a::Set640x480();
+  EXPECT_EQ(g2a::Screen.EmsWindowSegment, 0xE000);
+  EXPECT_EQ(g2a::Screen.EmsWindowPage, 0);
+  uint16_t src = 0, dst = 0;
+  ASSERT_EQ(m().ems.AllocatePages(3, src), dospc::Ems::kOk);
+  ASSERT_EQ(m().ems.AllocatePages(3, dst), dospc::Ems::kOk);
+  // 200 x 200: rows cross the 16 KB pages.
+  for (uint32_t i = 0; i < 40000; ++i) m().ems.page_data(src, uint16_t(i / 16384))[i % 16384] = uint8_t(i % 251);
+  g2a::DefineEMSbufferSize(src, 200, 200, 1);
+  g2a::DefineEMSbufferSize(dst, 200, 200, 2);
+  g2a::SetEMSpage(2);
+  g2a::SetMaskColor(-1);
+  T::EMSput(0, 0, src);
+  for (uint32_t i = 0; i < 40000; i += 97) {
+    ASSERT_EQ(m().ems.page_data(dst, uint16_t(i / 16384))[i % 16384], uint8_t(i % 251)) << i;
+  }
+  // Drawing into the target afterwards maps its own block again.
+  T::PSET(199, 199, 255);
+  EXPECT_EQ(m().ems.page_data(dst, 2)[39999 - 32768], 255);
+  EXPECT_EQ(m().ems.page_data(src, 2)[39999 - 32768], uint8_t(39999 % 251));
+  // And back: the target's last rows into the source buffer's first rows.
+  T::EMSGetx(0, 0, src, 0, 120, 199, 199);
+  for (uint32_t i = 0; i < 80 * 200; i += 13) {
+    const uint32_t from = 120 * 200 + i;
+    const uint8_t want = from == 39999 ? 255 : uint8_t(from % 251);
+    ASSERT_EQ(m().ems.page_data(src, uint16_t(i / 16384))[i % 16384], want) << i;
+  }
+  EXPECT_EQ(m().ems.page_data(src, 0)[79 * 200 + 199], 255);
+}
+
+}  // namespace

@@ -31,7 +31,10 @@ class EmsPager {
   // Writes a changed transfer buffer back.
   void Flush();
   // Someone else may have remapped the physical page: map again on the next access.
-  void Forget() { current_ = -1; }
+  void Forget() {
+    Flush();
+    current_ = -1;
+  }
 
  private:
   uint8_t* Page(uint16_t logical, bool for_write);
@@ -48,11 +51,12 @@ class EmsPager {
 
 // The window (sx, sy)-(sx1, sy1) of a W x H buffer (pixels from byte `base` of the
 // handle, row after row) to the drawing target at (tx, ty), with the rules of PUT.
-// `copy_rows`: the target may remap the pager's physical page, so each piece of a row
-// goes through a host buffer before it is stored.
+// `shared_page`: the pager's physical page is also one of the drawing target's (an EMS
+// buffer drawn through the same page frame), so each piece of a row goes through a host
+// buffer, and each side maps its page again after the other has used it.
 template <class T, class Px>
 void EmsPut(EmsPager& src, uint32_t base, int W, int H, int sx, int sy, int sx1, int sy1, int tx, int ty,
-            Mask mask, bool copy_rows) {
+            Mask mask, bool shared_page) {
   using Bl = Blit<T, Px>;
   constexpr unsigned B = Px::kBytes;
   if (sx > sx1) std::swap(sx, sx1);
@@ -78,10 +82,17 @@ void EmsPut(EmsPager& src, uint32_t base, int W, int H, int sx, int sy, int sx1,
       int k = std::min<int>(n - done, int(run / B));
       if (k == 0) {  // a pixel split by the end of a page
         src.Read(at, split, B);
+        if constexpr (T::kEmsTarget) {
+          if (shared_page) T::SetMappedBlock(-1);
+        }
         Bl::PutClippedRow(w, tx + done, trow, split, 1, mask);
+        if (shared_page) src.Forget();
         k = 1;
-      } else if (copy_rows) {
+      } else if (shared_page) {
         row.assign(p, p + size_t(k) * B);
+        if constexpr (T::kEmsTarget) {
+          T::SetMappedBlock(-1);
+        }
         Bl::PutClippedRow(w, tx + done, trow, row.data(), k, mask);
         src.Forget();
       } else {
@@ -94,10 +105,11 @@ void EmsPut(EmsPager& src, uint32_t base, int W, int H, int sx, int sy, int sx1,
 }
 
 // The rectangle (sx, sy)-(sx1, sy1) of the drawing target, clipped to its width x
-// height, into the W x H buffer at (tx, ty) (clipped to the buffer).
+// height, into the W x H buffer at (tx, ty) (clipped to the buffer). `shared_page` as
+// for EmsPut.
 template <class T, class Px>
 void EmsGet(EmsPager& dst, uint32_t base, int W, int H, int sx, int sy, int sx1, int sy1, int tx, int ty,
-            int width, int height) {
+            int width, int height, bool shared_page = false) {
   using Bl = Blit<T, Px>;
   using K = Draw<T, Px>;
   constexpr unsigned B = Px::kBytes;
@@ -118,7 +130,11 @@ void EmsGet(EmsPager& dst, uint32_t base, int W, int H, int sx, int sy, int sx1,
   for (int r = sy; r <= sy1; ++r) {
     Bl::GetRow(w, K::Address(sx, r), row.data(), uint32_t(n));
     const uint32_t at = base + (uint32_t(ty + r - sy) * uint32_t(W) + uint32_t(tx)) * B;
+    if (shared_page) dst.Forget();
     dst.Write(at, row.data(), uint32_t(row.size()));
+    if constexpr (T::kEmsTarget) {
+      if (shared_page) T::SetMappedBlock(-1);
+    }
   }
 }
 
