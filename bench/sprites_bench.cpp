@@ -4,7 +4,6 @@
 // window against memcpy of its rows.
 #include "svga_peers.h"
 #include "tarvik/ems_g2b.h"
-#include "tarvik/svga/sprites.h"
 
 namespace {
 
@@ -78,20 +77,6 @@ void PUT_memcpy_rows_vram(benchmark::State& st) {
     benchmark::ClobberMemory();
   }
 }
-template <int N>
-void PUT_copyrow_rows(benchmark::State& st) {
-  size_t i = 0;
-  const uint8_t* src = Sprite<N>(false).data() + 4;
-  size_t n = N;
-  benchmark::DoNotOptimize(n);
-  for (auto _ : st) {
-    Pt p = Spots(N)[i++ & 255];
-    uint8_t* row = Page8() + size_t(p.y) * kW + size_t(p.x);
-    for (size_t y = 0; y < n; ++y, row += kW) svgacore::CopyRow(row, src + y * n, n);
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(PUT_copyrow_rows<100>)->Name("PUT100_copyrow_rows");
 BENCHMARK(PUT_g2b<100>)->Name("PUT100_g2b");
 BENCHMARK(PUT_memcpy_rows_vram<100>)->Name("PUT100_memcpy_rows_vram");
 BENCHMARK(PUT_g1<100>)->Name("PUT100_g1");
