@@ -228,15 +228,15 @@ std::string File::line_input() {
   need(mode_ == Mode::Input);
   if (peek_byte() < 0) fail(Error::InputPastEnd, name_);
   std::string line;
+  size_t skipped = 0;
   for (int c; (c = next_byte()) >= 0;) {
     if (c == '\r') {
       if (peek_byte() == '\n') next_byte();
       break;
     }
     if (c == '\n') break;
-    // A line with no end in sight (a device, a damaged file) must not be read forever.
-    if (line.size() >= kMaxLine) fail(Error::LineBufferOverflow, name_);
-    line += char(c);
+    if (line.size() < kMaxLine) line += char(c);
+    else if (++skipped > kMaxSkip) fail(Error::LineBufferOverflow, name_);
   }
   return line;
 }
@@ -271,19 +271,20 @@ std::string File::input_string() {
   while ((c = peek_byte()) >= 0 && blank(c)) next_byte();
   if (c < 0) fail(Error::InputPastEnd, name_);
   std::string item;
+  size_t skipped = 0;
   if (c == '"') {
     next_byte();
     while ((c = peek_byte()) >= 0 && c != '"' && c != '\r' && c != '\n') {
-      if (item.size() >= kMaxLine) fail(Error::LineBufferOverflow, name_);
-      item += char(c);
+      if (item.size() < kMaxLine) item += char(c);
+      else if (++skipped > kMaxSkip) fail(Error::LineBufferOverflow, name_);
       next_byte();
     }
     if (c == '"') next_byte();
     while ((c = peek_byte()) >= 0 && blank(c)) next_byte();
   } else {
     while ((c = peek_byte()) >= 0 && c != ',' && c != '\r' && c != '\n') {
-      if (item.size() >= kMaxLine) fail(Error::LineBufferOverflow, name_);
-      item += char(c);
+      if (item.size() < kMaxLine) item += char(c);
+      else if (++skipped > kMaxSkip) fail(Error::LineBufferOverflow, name_);
       next_byte();
     }
   }

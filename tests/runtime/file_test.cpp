@@ -149,12 +149,17 @@ TEST_F(RuntimeFiles, LinesAndListing) {
   while (!e.eof()) got.push_back(e.line_input());
   EXPECT_EQ(got, (std::vector<std::string>{"unix", "mac", "dos", "", "last"}));
 
-  // A line or item longer than a string can hold ends with a message, not a long read.
-  write_host(c / "long.txt", std::string(40000, 'x') + "\r\n");
+  // A long line keeps its first 32767 characters; one with no end in sight (here 17 MB)
+  // ends with a message instead of being read forever.
+  write_host(c / "long.txt", std::string(40000, 'x') + "\r\nnext\r\n");
   File l1("long.txt", Mode::Input);
-  EXPECT_NE(fatal([&] { l1.line_input(); }).find("Line buffer overflow: long.txt"), std::string::npos);
-  File l2("long.txt", Mode::Input);
-  EXPECT_NE(fatal([&] { l2.input_string(); }).find("Line buffer overflow"), std::string::npos);
+  EXPECT_EQ(l1.line_input(), std::string(32767, 'x'));
+  EXPECT_EQ(l1.line_input(), "next");
+  write_host(c / "endless.txt", std::string(17u << 20, 'x'));
+  File l2("endless.txt", Mode::Input);
+  EXPECT_NE(fatal([&] { l2.line_input(); }).find("Line buffer overflow: endless.txt"), std::string::npos);
+  File l3("endless.txt", Mode::Input);
+  EXPECT_NE(fatal([&] { l3.input_string(); }).find("Line buffer overflow"), std::string::npos);
 }
 
 TEST_F(RuntimeFiles, OpenErrors) {

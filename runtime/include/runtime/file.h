@@ -69,6 +69,9 @@ class File {
  private:
   static constexpr size_t kBufferSize = 4096;
   static constexpr size_t kMaxLine = 32767;  // the longest BASIC string
+  // Beyond kMaxLine a line's characters are dropped, up to this many: a line with no end
+  // in sight (a device, a damaged file) ends with "Line buffer overflow", never a hang.
+  static constexpr size_t kMaxSkip = size_t(16) << 20;
 
   void need_open() const;
   void need(bool ok) const;
