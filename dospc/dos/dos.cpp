@@ -14,9 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "dos/command.h"
@@ -267,6 +269,8 @@ uint16_t Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
   f.access = access;
   f.target = host;
   f.temp.clear();
+  f.ahead_base = 0;
+  f.ahead_pos = f.ahead_len = 0;
   handle = uint16_t(h);
   return kOk;
 }
@@ -296,9 +300,34 @@ uint16_t Dos::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done
   auto& f = s.files[handle];
   if (f.access == OpenAccess::Write) return kAccessDenied;
   auto* p = static_cast<uint8_t*>(buffer);
+  auto host_read = [&](uint8_t* into, size_t want) -> ssize_t {
+    for (;;) {
+      ssize_t n = ::read(f.fd, into, want);
+      if (n < 0 && errno == EINTR) continue;
+      return n;
+    }
+  };
+  if (f.buffered()) {
+    constexpr size_t kAhead = 64 * 1024;
+    while (done < count) {
+      if (f.ahead_pos == f.ahead_len) {
+        f.ahead_base += int64_t(f.ahead_len);
+        f.ahead_pos = f.ahead_len = 0;
+        f.ahead.resize(kAhead);
+        ssize_t n = host_read(f.ahead.data(), kAhead);
+        if (n < 0) return kReadFault;
+        if (n == 0) break;
+        f.ahead_len = size_t(n);
+      }
+      size_t n = std::min<size_t>(count - done, f.ahead_len - f.ahead_pos);
+      std::memcpy(p + done, f.ahead.data() + f.ahead_pos, n);
+      f.ahead_pos += n;
+      done = uint16_t(done + n);
+    }
+    return kOk;
+  }
   while (done < count) {
-    ssize_t n = ::read(f.fd, p + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = host_read(p + done, count - done);
     if (n < 0) return kReadFault;
     if (n == 0) break;
     done = uint16_t(done + n);
@@ -363,7 +392,7 @@ uint16_t Dos::Seek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& pos
   auto& f = s.files[handle];
   int64_t base = 0;
   if (from == SeekFrom::Current) {
-    base = ::lseek(f.fd, 0, SEEK_CUR);
+    base = f.buffered() ? f.ahead_base + int64_t(f.ahead_pos) : ::lseek(f.fd, 0, SEEK_CUR);
   } else if (from == SeekFrom::End) {
     struct stat st;
     base = ::fstat(f.fd, &st) == 0 ? int64_t(st.st_size) : -1;
@@ -371,7 +400,14 @@ uint16_t Dos::Seek(uint16_t handle, SeekFrom from, int32_t offset, uint32_t& pos
   if (base < 0) return kInvalidFunction;
   int64_t target = base + offset;
   if (target < 0 || target > int64_t(UINT32_MAX)) return kInvalidFunction;
+  if (f.buffered() && target >= f.ahead_base && target <= f.ahead_base + int64_t(f.ahead_len)) {
+    f.ahead_pos = size_t(target - f.ahead_base);  // inside the read-ahead: no host call
+    position = uint32_t(target);
+    return kOk;
+  }
   if (::lseek(f.fd, off_t(target), SEEK_SET) < 0) return kInvalidFunction;
+  f.ahead_base = target;
+  f.ahead_pos = f.ahead_len = 0;
   position = uint32_t(target);
   return kOk;
 }

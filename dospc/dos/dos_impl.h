@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/paths.h"
 #include "dospc/dos.h"
@@ -23,6 +24,13 @@ struct Dos::Impl {
     OpenAccess access = OpenAccess::Read;
     std::string target;  // host path of the file
     std::string temp;    // a created file: the host file written beside `target`
+    // Read-ahead of a file opened for reading only: bytes [base, base + len) of the
+    // file, `pos` of them consumed; the host position is then base + len. Programs read
+    // row by row (one DOS call a row), which this turns into a few large host reads.
+    std::vector<uint8_t> ahead;
+    int64_t ahead_base = 0;
+    size_t ahead_pos = 0, ahead_len = 0;
+    bool buffered() const { return access == OpenAccess::Read; }
   };
 
   Impl(Machine& m, Dos& dos);
