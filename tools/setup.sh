@@ -7,7 +7,6 @@ SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 suite_packages=(
   "cmake:cmake" "ninja:ninja-build" "g++:g++" "pkg-config:pkg-config"
   "clang++:clang" "xvfb-run:xvfb" "xdotool:xdotool" "xauth:xauth"
-  "convert:imagemagick"
 )
 # Libraries, checked by their pkg-config name or a header.
 suite_libs=(
@@ -16,6 +15,10 @@ suite_libs=(
   "file:/usr/include/benchmark/benchmark.h:libbenchmark-dev"
   "file:/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev"
 )
+
+# What only ./test needs, checked by package (a `convert` on PATH may be a stand-in):
+# ImageMagick makes real files for the loaders' tests; the peers of the benchmarks.
+suite_test_packages=(imagemagick liballegro4-dev libpixman-1-dev libgif-dev libsdl2-image-dev)
 
 suite_install_packages() {
   local missing=() entry cmd pkg kind what
