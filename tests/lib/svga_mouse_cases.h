@@ -168,6 +168,28 @@ TYPED_TEST_P(SvgaMouse, PointerAtTheEdgesIsClippedAndRestoredExactly) {
   EXPECT_TRUE(this->Frame() == before);
 }
 
+TYPED_TEST_P(SvgaMouse, PointerAcrossTheEndOfAWindowPosition) {
+  using F = TypeParam;
+  for (int y = 0; y < 480; ++y) F::FILLBOX(0, int16_t(y), 639, int16_t(y), int16_t(20 + y % 7));
+  const auto before = this->Frame();
+  // Offset 65536 is row 102, column 256: a row cut by it, rows on both sides of it, and
+  // the square just above it.
+  const std::pair<int, int> spots[] = {{250, 95}, {300, 95}, {256, 90}, {10, 86}};
+  for (auto [x, y] : spots) {
+    SCOPED_TRACE(::testing::Message() << x << "," << y);
+    this->Move(x, y);
+    F::MouseOn();
+    for (int r = 0; r < 16; ++r)
+      for (int c = 0; c < 16; ++c) {
+        const char k = kArrow[r][c];
+        const uint8_t want = k == 'K' ? 0 : k == 'W' ? 15 : before[(y + r) * 640 + x + c];
+        ASSERT_EQ(this->At(x + c, y + r), want) << c << "," << r;
+      }
+    F::MouseOff();
+    EXPECT_TRUE(this->Frame() == before);
+  }
+}
+
 TYPED_TEST_P(SvgaMouse, SetMouseRangeOrdersEachPair) {
   using F = TypeParam;
   F::SetMouseRange(100, 200, 10, 20);
@@ -261,7 +283,8 @@ TYPED_TEST_P(SvgaMouse, SetMouseRatioGoesToTheDriver) {
 
 REGISTER_TYPED_TEST_SUITE_P(SvgaMouse, DefaultArrowOverTheBackground, MouseOnTwiceDrawsOnceAndMouseOffTwiceRestoresOnce,
                             UpdatemouseDrawsOnlyAfterAMove, MaskColorZeroShowsColourZeroAsBackground,
-                            PointerAtTheEdgesIsClippedAndRestoredExactly, SetMouseRangeOrdersEachPair,
+                            PointerAtTheEdgesIsClippedAndRestoredExactly, PointerAcrossTheEndOfAWindowPosition,
+                            SetMouseRangeOrdersEachPair,
                             ViewPageCarriesAShownPointerAndCleansTheOldPage, DrawsOnTheShownPageAndKeepsTheDrawingState,
                             EventHandlerStoresPositionAndButtons, SetMouseRatioGoesToTheDriver);
 

@@ -24,17 +24,27 @@
 //   static uint8_t BlendLevel();     static void SetBlendLevel(uint8_t);
 //   static void Get(int16_t x, int16_t y, int16_t x1, int16_t y1, std::span<uint8_t>);
 //   static void Put(int16_t x, int16_t y, std::span<const uint8_t>);
+//   using Target = ...;                       the form's target trait of the drawing kernel
+//   static bool WithPixel(auto f);            f(pixel format of the mode), as GET and PUT use
+//
+// Get and Put are the form's GET and PUT. A square that lies wholly inside the clip
+// rectangle and inside one position of the video window is copied directly with rows of
+// a fixed size instead, with the same result: the pointer moves in every pass of a
+// program's main loop, and these copies are most of what it costs.
 #pragma once
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "dospc/machine.h"
 #include "tarvik/svga/common.h"
+#include "tarvik/svga/kernel.h"
 #include "tarvik/svga/mouse_state.h"
+#include "tarvik/svga/sprites.h"
 
 namespace svgacore {
 
@@ -72,6 +82,103 @@ struct Pointer {
     return {a.data(), 4 + kPointerPixels * P::BytesPerPixel()};
   }
 
+  // Calls f(p) with the address of each row of the 16x16 square at (x, y) of the
+  // drawing page, top row first, when the square lies inside the clip rectangle (which
+  // lies inside the screen) of the screen target and no row crosses the end of a window
+  // position; else returns false before calling f at all.
+  template <class Px, class F>
+  [[gnu::always_inline]] static bool ForRows(int x, int y, F&& f) {
+    using T = typename P::Target;
+    constexpr uint32_t kRowBytes = kPointerSide * Px::kBytes;
+    if constexpr (T::kEmsTarget) {
+      if (T::DrawSegment() != dospc::kVideoWindowSegment) return false;
+    }
+    if (x < T::ClipX1() || y < T::ClipY1() || x + kPointerSide > T::ClipX2() || y + kPointerSide > T::ClipY2()) {
+      return false;
+    }
+    const uint32_t a = Draw<T, Px>::Address(x, y);
+    const uint32_t pitch = T::BytesPerLine();
+    // Rows before `split` lie in the window position of the first row, the others in the
+    // next one.
+    const uint32_t next = (a | 0xFFFF) + 1;
+    int split = kPointerSide;
+    if (a + (kPointerSide - 1) * pitch + kRowBytes > next) {
+      split = 0;
+      uint32_t row = a;
+      while (row + kRowBytes <= next) ++split, row += pitch;
+      if (row < next) return false;  // this row crosses the end of the window
+      if (a + (kPointerSide - 1) * pitch + kRowBytes > next + 0x10000) return false;
+    }
+    Window<T> w;
+    uint8_t* p = w.At(a);
+    int r = 0;
+    for (; r < split; ++r, p += pitch) f(p);
+    if (r == kPointerSide) return true;
+    p = w.At(a + uint32_t(r) * pitch);
+    for (; r < kPointerSide; ++r, p += pitch) f(p);
+    return true;
+  }
+
+  // One row of 16 pixels of B = 1, 2 or 4 bytes: each source pixel that is not `mask`
+  // replaces the one at p, in whole-row vector steps.
+  template <unsigned B>
+  [[gnu::always_inline]] static void SelectRow(uint8_t* p, const uint8_t* src, uint32_t mask) {
+    using U = std::conditional_t<B == 1, uint8_t, std::conditional_t<B == 2, uint16_t, uint32_t>>;
+    typedef U Row __attribute__((vector_size(kPointerSide * B)));
+    Row s, d;
+    std::memcpy(&s, src, sizeof s);
+    std::memcpy(&d, p, sizeof d);
+    const Row keep = s == U(mask);  // all ones where the pixel is transparent
+    d = (d & keep) | (s & ~keep);
+    std::memcpy(p, &d, sizeof d);
+  }
+
+  // The square at (x, y) of the drawing page: with kSave first copied into CursorSave
+  // (GET), then `image` put over it with the PUT mask colour and blend level in force
+  // (PUT).
+  template <bool kSave>
+  static void Square(int16_t x, int16_t y, const PointerArray& image) {
+    MouseState& m = M();
+    const bool done = P::WithPixel([&](auto px) {
+      using Px = decltype(px);
+      using T = typename P::Target;
+      constexpr unsigned B = Px::kBytes;
+      constexpr uint32_t kRowBytes = kPointerSide * B;
+      if (MixFor(StoreKind::Side, Px::kBits, T::BlendLevel(), T::BlenderMap() != nullptr) != Mix::Opaque) {
+        return false;
+      }
+      const Mask mask = MaskFor(P::PutMask(), Px::kBits);
+      uint8_t* saved = m.CursorSave.data() + 4;
+      const uint8_t* src = image.data() + 4;
+      return ForRows<Px>(x, y, [&](uint8_t* p) __attribute__((always_inline)) {
+        if constexpr (kSave) {
+          std::memcpy(saved, p, kRowBytes);
+          saved += kRowBytes;
+        }
+        if (!mask.on) {
+          std::memcpy(p, src, kRowBytes);
+        } else if constexpr (B != 3) {
+          SelectRow<B>(p, src, mask.raw);
+        } else {
+          for (int j = 0; j < kPointerSide; ++j) {
+            const uint32_t v = LoadPixel<Px>(src + j * B);
+            if (v != mask.raw) StorePixel<Px>(p + j * B, v);
+          }
+        }
+        src += kRowBytes;
+      });
+    });
+    if (done) {
+      if constexpr (kSave) SetPointerHeader(m.CursorSave);
+      return;
+    }
+    if constexpr (kSave) {
+      const std::span<uint8_t> save(m.CursorSave.data(), Used(m.CursorSave).size());
+      P::Get(x, y, int16_t(x + kPointerSide - 1), int16_t(y + kPointerSide - 1), save);
+    }
+    P::Put(x, y, Used(image));
+  }
+
   // Saves the shown page's 16x16 square at (x, y) and puts the image over it with the
   // pointer's mask colour at the current blend level.
   static void DrawAt(int16_t x, int16_t y) {
@@ -81,16 +188,14 @@ struct Pointer {
     m.CursorDrawnX2 = int16_t(x + kPointerSide - 1);
     m.CursorDrawnY2 = int16_t(y + kPointerSide - 1);
     OnPage page(P::ViewOriginX(), P::ViewOriginY(), m.MouseMaskColor, false);
-    const std::span<uint8_t> save(m.CursorSave.data(), Used(m.CursorSave).size());
-    P::Get(x, y, m.CursorDrawnX2, m.CursorDrawnY2, save);
-    P::Put(x, y, Used(m.CursorImage));
+    Square<true>(x, y, m.CursorImage);
   }
 
   // A saved background back at (x, y) of the page with origin (ox, oy): no transparent
   // colour, no blending.
   static void PutBack(uint16_t ox, uint16_t oy, int16_t x, int16_t y, const PointerArray& a) {
     OnPage page(ox, oy, -1, true);
-    P::Put(x, y, Used(a));
+    Square<false>(x, y, a);
   }
 
   static void Show() {

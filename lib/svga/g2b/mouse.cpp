@@ -32,6 +32,11 @@ struct PointerForm {
     Tarvik::GET(x, y, x1, y1, a);
   }
   static void Put(int16_t x, int16_t y, std::span<const uint8_t> a) { Tarvik::PUT(x, y, a); }
+  using Target = g2b::Target;
+  template <class F>
+  static bool WithPixel(F f) {
+    return svgacore::WithFormat(Screen.BitsPerPixel, f);
+  }
 };
 
 using Pointer = svgacore::Pointer<PointerForm>;

@@ -103,6 +103,15 @@ TEST_F(G2bMouse, DefaultArrowInEveryPixelFormat) {
     EXPECT_EQ(g2b::Mouse.MouseMaskColor, 0xFF);
     T::MouseOff();
     EXPECT_EQ(Raw(100, 50), c.background_raw);
+    // Where offset 65536 cuts a row (and at 24 bits a pixel) of the square.
+    const uint32_t pitch = g2b::Screen.BytesPerLine;
+    const int row = int(65536 / pitch), col = int(65536 % pitch / c.bytes);
+    const auto before = Frame();
+    Move(col - 5, row - 3);
+    T::MouseOn();
+    ExpectArrow(col - 5, row - 3, 0, c.white, c.background_raw);
+    T::MouseOff();
+    EXPECT_TRUE(Frame() == before);
   }
 }
 
