@@ -204,9 +204,26 @@ void EMSPutx500x350_memcpy_rows(benchmark::State& st) {
     benchmark::ClobberMemory();
   }
 }
+// The part of EMSPutx that is the manager's: the 15 logical pages the window lies in,
+// each brought into the 16 KB transfer buffer with function 5700h.
+void EMSPutx500x350_page_moves(benchmark::State& st) {
+  G2b8();
+  const uint16_t h = Buffer();
+  uint8_t rec[18] = {0x00, 0x40, 0x00, 0x00, 1};
+  rec[5] = uint8_t(h), rec[6] = uint8_t(h >> 8);
+  rec[17] = 0x20;  // to 2000:0000
+  for (auto _ : st) {
+    for (uint16_t page = 0; page < 15; ++page) {
+      rec[9] = uint8_t(page);
+      Pc().ems.MoveRegion(rec);
+    }
+  }
+}
 BENCHMARK(EMSPutx500x350_g2b);
+BENCHMARK(EMSPutx500x350_page_moves);
 BENCHMARK(EMSPutx500x350_memcpy_rows);
 bool r10 = benchsupport::ratio("EMSPutx500x350_g2b", "EMSPutx500x350_memcpy_rows", "< 2");
+bool r11 = benchsupport::ratio("EMSPutx500x350_page_moves", "EMSPutx500x350_memcpy_rows");
 
 }  // namespace
 
