@@ -116,6 +116,22 @@ TEST_F(G2bSprites, PrintInDirectColourAndInTheViewport) {
   EXPECT_EQ(bg, want.bg);
 }
 
+TEST_F(G2bSprites, PrintAndPutMixThroughTheBlenderMap) {
+  g2b::Set640x480(8);
+  int h = 0;
+  const auto g16 = libtest::RomGlyphs(m(), 0x06, h);
+  T::CLS(7);
+  g2b::SetBMapColor(15, 7, 99);
+  g2b::SetBlendLevel(1);
+  T::PRINT(0, 0, "A", 15, -1);
+  EXPECT_EQ(Find8(0, 640, 640, 480, 99), libtest::ModelText(0, 0, "A", g16, 8, 16, 640, 480).fg);
+  std::vector<uint8_t> a = {1, 0, 0, 0, 15, 3};
+  T::PUT(100, 100, a);
+  EXPECT_EQ(At8(100, 100), 99);
+  EXPECT_EQ(At8(101, 100), 3);  // no entry for 3 over 7 was set: the map's own 3
+  g2b::SetBlendLevel(0);
+}
+
 TEST_F(G2bSprites, ModeSettersChooseTheFont) {
   g2b::Set640x480(8);
   EXPECT_EQ(g2b::Screen.FontHeight, 16);
