@@ -274,10 +274,25 @@ uint8_t Ems::MoveRegion(const uint8_t* record) {
       (src.type == 1 && dst.type == 0 && overlaps_mapped(dst, src, length))) {
     return kConventionalOverlap;
   }
-  // Through a buffer, so that overlapping regions move as if copied at once.
-  std::vector<uint8_t> bytes(length);
-  read_region(src, bytes.data(), length);
-  write_region(dst, bytes.data(), length);
+  if (src.type == 1 && dst.type == 0) {
+    // Expanded to conventional memory cannot share bytes (a mapped page was refused
+    // above): straight into each 16 KB chunk of the destination.
+    uint32_t at = uint32_t(dst.seg_or_page) * 16 + dst.offset, done = 0;
+    while (done < length) {
+      const uint32_t n = std::min<uint32_t>(length - done, uint32_t(Memory::bytes_left_in_chunk(at)));
+      const uint32_t from = uint32_t(src.offset) + done;
+      read_region(Region{1, src.handle, uint16_t(from % kPageSize),
+                         uint16_t(src.seg_or_page + from / kPageSize)},
+                  m_.memory.ptr(at), n);
+      at += n;
+      done += n;
+    }
+  } else {
+    // Through a buffer, so that overlapping regions move as if copied at once.
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[length ? length : 1]);
+    read_region(src, bytes.get(), length);
+    write_region(dst, bytes.get(), length);
+  }
 
   if (src.type == 1 && dst.type == 1 && src.handle == dst.handle && length > 0) {
     const uint64_t a = uint64_t(src.seg_or_page) * kPageSize + src.offset;
