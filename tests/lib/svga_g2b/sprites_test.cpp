@@ -145,6 +145,25 @@ TEST_F(G2bSprites, ModeSettersChooseTheFont) {
   EXPECT_EQ(g2b::Screen.FontHeight, 16);
 }
 
+TEST_F(G2bSprites, ABufferLargerThanItsHandleNeverDrawsIntoAnother) {
+  g2b::Set640x480(8);
+  // Handle a has 2 pages (32 KB) but is defined as 640x200 (128 KB, blocks 0 and 1);
+  // handle b's pages are mapped into the frame first.
+  const uint16_t a = g2b::AllExpMem(16384), b = g2b::AllExpMem(4 * 16384);
+  for (int i = 0; i < 4; ++i) m().ems.MapPage(uint8_t(i), uint16_t(i), b);
+  std::vector<uint8_t> before;
+  for (int p = 0; p < 5; ++p) before.insert(before.end(), m().ems.page_data(b, uint16_t(p)),
+                                           m().ems.page_data(b, uint16_t(p)) + 16384);
+  g2b::DefineEMSbufferSize(a, 639, 199, 0);
+  T::CLS(9);  // reaches block 1, which handle a does not have
+  std::vector<uint8_t> after;
+  for (int p = 0; p < 5; ++p) after.insert(after.end(), m().ems.page_data(b, uint16_t(p)),
+                                          m().ems.page_data(b, uint16_t(p)) + 16384);
+  EXPECT_EQ(after, before) << "another buffer's pages are untouched";
+  EXPECT_EQ(m().ems.page_data(a, 1)[16383], 9) << "the buffer's own pages are drawn";
+  g2b::Setpage(0);
+}
+
 TEST_F(G2bSprites, EmsBufferOfHundredByFifty) {
   g2b::Set640x480(8);
   const uint16_t h = g2b::AllExpMem(100 * 50);

@@ -74,7 +74,13 @@ class Window {
   [[gnu::noinline]] uint8_t* AtEms(uint32_t a, uint32_t off, uint32_t& run) {
     int32_t k = int32_t(a >> 16);
     if (k != T::MappedBlock()) {
-      for (int i = 0; i < 4; ++i) m_.ems.MapPage(uint8_t(i), uint16_t(4 * k + i), T::DrawHandle());
+      // A page the handle does not have is unmapped rather than left showing another
+      // buffer's page: drawing beyond the buffer's memory then lands nowhere.
+      for (int i = 0; i < 4; ++i) {
+        if (m_.ems.MapPage(uint8_t(i), uint16_t(4 * k + i), T::DrawHandle()) != dospc::Ems::kOk) {
+          m_.ems.MapPage(uint8_t(i), 0xFFFF, T::DrawHandle());
+        }
+      }
       T::SetMappedBlock(k);
     }
     uint32_t linear = (uint32_t(T::DrawSegment()) << 4) + off;
