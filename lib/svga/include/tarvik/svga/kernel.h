@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <array>
 #include <cstring>
 #include <cwchar>
 #include <type_traits>
@@ -100,6 +101,15 @@ class Window {
 };
 
 // A colour ready to store: packed once per call.
+// Byte b as eight byte masks, bit 7 first: FFh where the bit is set (little-endian).
+inline constexpr std::array<uint64_t, 256> kByteMask = [] {
+  std::array<uint64_t, 256> t{};
+  for (int b = 0; b < 256; ++b)
+    for (int k = 0; k < 8; ++k)
+      if (b & (0x80 >> k)) t[b] |= uint64_t(0xFF) << (8 * k);
+  return t;
+}();
+
 struct Pen {
   uint32_t raw = 0;
   uint64_t pattern = 0;  // raw repeated over 8 bytes (pixels of 1, 2 and 4 bytes)
@@ -463,6 +473,32 @@ struct Draw {
       // Both ends inside the clip rectangle: so is every pixel between them, and the
       // address can simply step.
       if (g.Inside(x0, y0) && g.Inside(x1, y1)) {
+        if constexpr (B == 1 && decltype(m)::value == Mix::Opaque) {
+          // A left-to-right horizontal line inside one window piece is a run of bytes
+          // (text drawn row by row as patterned lines takes this path).
+          if (dy == 0 && x0 <= x1) {
+            uint32_t run;
+            uint8_t* q = w.At(g.Address(x0, y0), run);
+            if (run > uint32_t(major)) {
+              const uint8_t c = uint8_t(p.raw);
+              int i = 0;
+              // Eight pixels at a time: the pattern's next byte selects them by a mask.
+              for (; i + 8 <= major + 1; i += 8) {
+                const uint64_t mask = kByteMask[pattern >> 8];
+                uint64_t v;
+                std::memcpy(&v, q + i, 8);
+                v = (v & ~mask) | (p.pattern & mask);
+                std::memcpy(q + i, &v, 8);
+                pattern = ((pattern << 8) | (pattern >> 8)) & 0xFFFF;
+              }
+              for (; i <= major; ++i) {
+                if (pattern & 0x8000) q[i] = c;
+                pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
+              }
+              return;
+            }
+          }
+        }
         const uint32_t step_straight = uint32_t(straight_y) * g.bpl + uint32_t(straight_x) * B;
         const uint32_t step_diag = uint32_t(diag_y) * g.bpl + uint32_t(diag_x) * B;
         uint32_t a = g.Address(x0, y0);
