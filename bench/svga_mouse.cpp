@@ -2,8 +2,10 @@
 // background put back, the new square saved, the image put with its mask colour) in the
 // three forms at 8 bits and in G2b at 32 bits, against the least any pointer move costs,
 // two 16x16 block copies (the square saved and put back) done with memcpy on a host page.
-// Goal: within 3x of that limit. A move through the driver (host_move: the driver's
-// event and the handler's stores) is measured beside it.
+// Goal: within 3x of that limit. Beside it: a move through the driver (host_move: the
+// driver's event and the handler's stores), the same two block copies made with the
+// library's GET and PUT, and a plain host loop doing all a pointer move does (copy back,
+// copy out, masked copy in) to show how much of the ratio is the work itself.
 #include "svga_peers.h"
 #include "tarvik/svga_g2a.h"
 
@@ -108,6 +110,52 @@ void TwoBlockCopies(benchmark::State& st, Pixel* page) {
     old = p;
   }
 }
+// What a pointer move does at the least on a host page: the old square put back, the new
+// one saved, the 16x16 image put over it with colour 255 transparent.
+template <Path path>
+void PlainPointerMove8(benchmark::State& st) {
+  uint8_t* page = Page8();
+  uint8_t save[16 * 16], image[16 * 16];
+  std::memset(save, 0, sizeof save);
+  for (int i = 0; i < 256; ++i) image[i] = uint8_t(i % 3 ? 15 : 255);
+  const std::vector<Pt>& spots = Spots(path);
+  Pt old = spots[0];
+  size_t i = 1;
+  for (auto _ : st) {
+    const Pt p = spots[i++ & 255];
+    uint8_t* back = page + size_t(old.y) * kW + size_t(old.x);
+    for (int y = 0; y < 16; ++y) std::memcpy(back + size_t(y) * kW, save + 16 * y, 16);
+    uint8_t* to = page + size_t(p.y) * kW + size_t(p.x);
+    for (int y = 0; y < 16; ++y, to += kW) {
+      std::memcpy(save + 16 * y, to, 16);
+      for (int x = 0; x < 16; ++x) to[x] = image[16 * y + x] == 255 ? to[x] : image[16 * y + x];
+    }
+    benchmark::DoNotOptimize(save);
+    benchmark::ClobberMemory();
+    old = p;
+  }
+}
+
+// The library's own block copies: the saved square put back with Tarvik.PUT (no mask
+// colour) and the new one taken with Tarvik.GET, on the virtual PC's page.
+template <Path path>
+void TwoBlockCopies_g2a(benchmark::State& st) {
+  Pc();
+  g2a::Set800x600();
+  g2a::SetMaskColor(-1);
+  std::vector<uint8_t> save(4 + 256);
+  const std::vector<Pt>& spots = Spots(path);
+  Pt old = spots[0];
+  g2a::Tarvik::GET(int16_t(old.x), int16_t(old.y), int16_t(old.x + 15), int16_t(old.y + 15), save);
+  size_t i = 1;
+  for (auto _ : st) {
+    const Pt p = spots[i++ & 255];
+    g2a::Tarvik::PUT(int16_t(old.x), int16_t(old.y), save);
+    g2a::Tarvik::GET(int16_t(p.x), int16_t(p.y), int16_t(p.x + 15), int16_t(p.y + 15), save);
+    old = p;
+  }
+}
+
 template <Path path>
 void TwoBlockCopies8(benchmark::State& st) { TwoBlockCopies<uint8_t, path>(st, Page8()); }
 template <Path path>
@@ -120,6 +168,8 @@ BENCHMARK(Updatemouse_g2b32<Path::Walk>)->Name("Updatemouse_g2b32");
 BENCHMARK(MoveAndUpdatemouse_g2b8);
 BENCHMARK(TwoBlockCopies8<Path::Walk>)->Name("TwoBlockCopies8");
 BENCHMARK(TwoBlockCopies32<Path::Walk>)->Name("TwoBlockCopies32");
+BENCHMARK(PlainPointerMove8<Path::Walk>)->Name("PlainPointerMove8");
+BENCHMARK(TwoBlockCopies_g2a<Path::Walk>)->Name("TwoBlockCopies_g2a");
 // Jumps across the page: most calls move the video window twice (a BIOS call each).
 BENCHMARK(Updatemouse_g2b8<Path::Jumps>)->Name("Updatemouse_jumps_g2b8");
 BENCHMARK(Updatemouse_g2b32<Path::Jumps>)->Name("Updatemouse_jumps_g2b32");
@@ -131,6 +181,9 @@ bool r2 = benchsupport::ratio("Updatemouse_g2a", "TwoBlockCopies8", "< 3");
 bool r3 = benchsupport::ratio("Updatemouse_g1", "TwoBlockCopies8", "< 3");
 bool r4 = benchsupport::ratio("Updatemouse_g2b32", "TwoBlockCopies32", "< 3");
 bool r5 = benchsupport::ratio("MoveAndUpdatemouse_g2b8", "TwoBlockCopies8");
+bool r8 = benchsupport::ratio("PlainPointerMove8", "TwoBlockCopies8");
+bool r9 = benchsupport::ratio("Updatemouse_g2a", "TwoBlockCopies_g2a", "< 3");
+bool r10 = benchsupport::ratio("TwoBlockCopies_g2a", "TwoBlockCopies8");
 bool r6 = benchsupport::ratio("Updatemouse_jumps_g2b8", "TwoBlockCopies_jumps8", "< 3");
 bool r7 = benchsupport::ratio("Updatemouse_jumps_g2b32", "TwoBlockCopies_jumps32", "< 3");
 

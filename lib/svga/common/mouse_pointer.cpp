@@ -15,13 +15,6 @@ constexpr uint16_t kWhiteMask[kPointerSide] = {
 
 }  // namespace
 
-void SetPointerHeader(PointerArray& a) {
-  a[0] = kPointerSide - 1;
-  a[1] = 0;
-  a[2] = kPointerSide - 1;
-  a[3] = 0;
-}
-
 PointerArray DefaultPointerImage(unsigned bytes_per_pixel) {
   const unsigned bpp = bytes_per_pixel < 1 ? 1 : bytes_per_pixel > 4 ? 4 : bytes_per_pixel;
   // 8 bits: white is colour 15; 15/16 bits FFFFh, 24 bits FFFFFFh, 32 bits 00FFFFFFh.

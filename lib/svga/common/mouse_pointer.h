@@ -28,9 +28,9 @@
 //   static bool WithPixel(auto f);            f(pixel format of the mode), as GET and PUT use
 //
 // Get and Put are the form's GET and PUT. A square that lies wholly inside the clip
-// rectangle and inside one position of the video window is copied directly with rows of
-// a fixed size instead, with the same result: the pointer moves in every pass of a
-// program's main loop, and these copies are most of what it costs.
+// rectangle, with no row cut by the end of a window position and no blending, is copied
+// directly with rows of a fixed size instead, with the same result: the pointer moves in
+// every pass of a program's main loop, and these copies are most of what it costs.
 #pragma once
 
 #include <algorithm>
@@ -82,12 +82,12 @@ struct Pointer {
     return {a.data(), 4 + kPointerPixels * P::BytesPerPixel()};
   }
 
-  // Calls f(p) with the address of each row of the 16x16 square at (x, y) of the
-  // drawing page, top row first, when the square lies inside the clip rectangle (which
-  // lies inside the screen) of the screen target and no row crosses the end of a window
+  // Calls f(p, r) with the address p of each row r of the 16x16 square at (x, y) of the
+  // page with origin (ox, oy), when the square lies inside the clip rectangle (which lies
+  // inside the screen) of the screen target and no row crosses the end of a window
   // position; else returns false before calling f at all.
   template <class Px, class F>
-  [[gnu::always_inline]] static bool ForRows(int x, int y, F&& f) {
+  [[gnu::always_inline]] static bool ForRows(uint16_t ox, uint16_t oy, int x, int y, F&& f) {
     using T = typename P::Target;
     constexpr uint32_t kRowBytes = kPointerSide * Px::kBytes;
     if constexpr (T::kEmsTarget) {
@@ -96,8 +96,8 @@ struct Pointer {
     if (x < T::ClipX1() || y < T::ClipY1() || x + kPointerSide > T::ClipX2() || y + kPointerSide > T::ClipY2()) {
       return false;
     }
-    const uint32_t a = Draw<T, Px>::Address(x, y);
     const uint32_t pitch = T::BytesPerLine();
+    const uint32_t a = uint32_t(y + oy) * pitch + uint32_t(x + ox) * Px::kBytes;
     // Rows before `split` lie in the window position of the first row, the others in the
     // next one.
     const uint32_t next = (a | 0xFFFF) + 1;
@@ -110,51 +110,63 @@ struct Pointer {
       if (a + (kPointerSide - 1) * pitch + kRowBytes > next + 0x10000) return false;
     }
     Window<T> w;
-    uint8_t* p = w.At(a);
-    int r = 0;
-    for (; r < split; ++r, p += pitch) f(p);
-    if (r == kPointerSide) return true;
-    p = w.At(a + uint32_t(r) * pitch);
-    for (; r < kPointerSide; ++r, p += pitch) f(p);
+    if (split == kPointerSide) {
+      uint8_t* p = w.At(a);
+      for (int r = 0; r < kPointerSide; ++r, p += pitch) f(p, r);
+      return true;
+    }
+    // Rows are independent: the part in the window position already set goes first, so
+    // a square that stays across the boundary moves the window once per call.
+    const uint32_t lower = a + uint32_t(split) * pitch;
+    const bool lower_first = uint16_t((lower >> 16) << T::BankShift()) == T::CurrentBank();
+    for (int part = 0; part < 2; ++part) {
+      const bool upper = (part == 0) != lower_first;
+      const int from = upper ? 0 : split, to = upper ? split : kPointerSide;
+      uint8_t* p = w.At(a + uint32_t(from) * pitch);
+      for (int r = from; r < to; ++r, p += pitch) f(p, r);
+    }
     return true;
   }
 
   // One row of 16 pixels of B = 1, 2 or 4 bytes: each source pixel that is not `mask`
-  // replaces the one at p, in whole-row vector steps.
+  // replaces the one at p, 16 bytes at a time.
   template <unsigned B>
   [[gnu::always_inline]] static void SelectRow(uint8_t* p, const uint8_t* src, uint32_t mask) {
     using U = std::conditional_t<B == 1, uint8_t, std::conditional_t<B == 2, uint16_t, uint32_t>>;
-    typedef U Row __attribute__((vector_size(kPointerSide * B)));
-    Row s, d;
-    std::memcpy(&s, src, sizeof s);
-    std::memcpy(&d, p, sizeof d);
-    const Row keep = s == U(mask);  // all ones where the pixel is transparent
-    d = (d & keep) | (s & ~keep);
-    std::memcpy(p, &d, sizeof d);
+    typedef U Lane __attribute__((vector_size(16)));
+    const Lane m = Lane{} + U(mask);
+    for (unsigned at = 0; at < kPointerSide * B; at += 16) {
+      Lane s, d;
+      std::memcpy(&s, src + at, 16);
+      std::memcpy(&d, p + at, 16);
+      const Lane keep = s == m;  // all ones where the pixel is transparent
+      d = (d & keep) | (s & ~keep);
+      std::memcpy(p + at, &d, 16);
+    }
   }
 
-  // The square at (x, y) of the drawing page: with kSave first copied into CursorSave
-  // (GET), then `image` put over it with the PUT mask colour and blend level in force
-  // (PUT).
+  // The square at (x, y) of the page with origin (ox, oy), directly: with kSave first
+  // copied into CursorSave as GET would, then `image` put over it as PUT would with the
+  // transparent colour `mask` (negative: none) and no blending. False, with nothing
+  // done, where the square is not a plain one (see ForRows) or blending applies.
   template <bool kSave>
-  static void Square(int16_t x, int16_t y, const PointerArray& image) {
+  static bool Direct(uint16_t ox, uint16_t oy, int16_t x, int16_t y, const PointerArray& image, int32_t mask_color,
+                     bool opaque) {
     MouseState& m = M();
     const bool done = P::WithPixel([&](auto px) {
       using Px = decltype(px);
       using T = typename P::Target;
       constexpr unsigned B = Px::kBytes;
       constexpr uint32_t kRowBytes = kPointerSide * B;
-      if (MixFor(StoreKind::Side, Px::kBits, T::BlendLevel(), T::BlenderMap() != nullptr) != Mix::Opaque) {
+      if (!opaque && MixFor(StoreKind::Side, Px::kBits, T::BlendLevel(), T::BlenderMap() != nullptr) != Mix::Opaque) {
         return false;
       }
-      const Mask mask = MaskFor(P::PutMask(), Px::kBits);
-      uint8_t* saved = m.CursorSave.data() + 4;
-      const uint8_t* src = image.data() + 4;
-      return ForRows<Px>(x, y, [&](uint8_t* p) __attribute__((always_inline)) {
-        if constexpr (kSave) {
-          std::memcpy(saved, p, kRowBytes);
-          saved += kRowBytes;
-        }
+      const Mask mask = MaskFor(mask_color, Px::kBits);
+      uint8_t* const saved = m.CursorSave.data() + 4;
+      const uint8_t* const pixels = image.data() + 4;
+      return ForRows<Px>(ox, oy, x, y, [&](uint8_t* p, int r) __attribute__((always_inline)) {
+        const uint8_t* src = pixels + r * kRowBytes;
+        if constexpr (kSave) std::memcpy(saved + r * kRowBytes, p, kRowBytes);
         if (!mask.on) {
           std::memcpy(p, src, kRowBytes);
         } else if constexpr (B != 3) {
@@ -165,18 +177,10 @@ struct Pointer {
             if (v != mask.raw) StorePixel<Px>(p + j * B, v);
           }
         }
-        src += kRowBytes;
       });
     });
-    if (done) {
-      if constexpr (kSave) SetPointerHeader(m.CursorSave);
-      return;
-    }
-    if constexpr (kSave) {
-      const std::span<uint8_t> save(m.CursorSave.data(), Used(m.CursorSave).size());
-      P::Get(x, y, int16_t(x + kPointerSide - 1), int16_t(y + kPointerSide - 1), save);
-    }
-    P::Put(x, y, Used(image));
+    if (done && kSave) SetPointerHeader(m.CursorSave);
+    return done;
   }
 
   // Saves the shown page's 16x16 square at (x, y) and puts the image over it with the
@@ -187,15 +191,19 @@ struct Pointer {
     m.CursorDrawnY = y;
     m.CursorDrawnX2 = int16_t(x + kPointerSide - 1);
     m.CursorDrawnY2 = int16_t(y + kPointerSide - 1);
+    if (Direct<true>(P::ViewOriginX(), P::ViewOriginY(), x, y, m.CursorImage, m.MouseMaskColor, false)) return;
     OnPage page(P::ViewOriginX(), P::ViewOriginY(), m.MouseMaskColor, false);
-    Square<true>(x, y, m.CursorImage);
+    const std::span<uint8_t> save(m.CursorSave.data(), Used(m.CursorSave).size());
+    P::Get(x, y, m.CursorDrawnX2, m.CursorDrawnY2, save);
+    P::Put(x, y, Used(m.CursorImage));
   }
 
   // A saved background back at (x, y) of the page with origin (ox, oy): no transparent
   // colour, no blending.
   static void PutBack(uint16_t ox, uint16_t oy, int16_t x, int16_t y, const PointerArray& a) {
+    if (Direct<false>(ox, oy, x, y, a, -1, true)) return;
     OnPage page(ox, oy, -1, true);
-    Square<false>(x, y, a);
+    P::Put(x, y, Used(a));
   }
 
   static void Show() {

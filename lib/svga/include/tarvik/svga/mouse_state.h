@@ -20,7 +20,12 @@ using PointerArray = std::array<uint8_t, 4 + kPointerPixels * 4>;
 // 15 at 8 bits and all colour bits set above.
 PointerArray DefaultPointerImage(unsigned bytes_per_pixel);
 // Width - 1 and height - 1 of a pointer array (15, 15), the pixels left as they are.
-void SetPointerHeader(PointerArray& a);
+inline void SetPointerHeader(PointerArray& a) {
+  a[0] = kPointerSide - 1;
+  a[1] = 0;
+  a[2] = kPointerSide - 1;
+  a[3] = 0;
+}
 
 struct MouseState {
   // Written only by the event handler: CX, DX and BX of the driver's call.
