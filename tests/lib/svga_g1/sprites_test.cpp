@@ -88,6 +88,25 @@ TEST_F(G1Sprites, MaskColour) {
   }
 }
 
+TEST_F(G1Sprites, MaskColourOverWideRows) {
+  // Rows wide enough for the eight-at-a-time path, with mask-coloured pixels in every
+  // position of the eight and a tail, each mask colour against the same image.
+  auto a = Array(37, 3, 0);
+  const uint8_t values[] = {0, 1, 255, 254, 128, 0x80, 0x7F, 0};
+  for (size_t i = 4; i < a.size(); ++i) a[i] = values[(i * 5 + i / 7) % 8];
+  for (int16_t mask : {0, 255, 128, 1}) {
+    SCOPED_TRACE(mask);
+    Pattern();
+    g1::SetMaskColor(mask);
+    T::PUT(203, 50, a);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 37; ++x) {
+        uint8_t src = a[4 + size_t(y) * 37 + size_t(x)];
+        ASSERT_EQ(At(203 + x, 50 + y), src == mask ? Pat(203 + x, 50 + y) : src) << x << "," << y;
+      }
+  }
+}
+
 TEST_F(G1Sprites, PutClipsToTheScreen) {
   auto a = Array(10, 10, 0);
   for (int i = 0; i < 100; ++i) a[4 + i] = uint8_t(1 + i);

@@ -124,7 +124,21 @@ struct Blit {
           // which lets the loop run without branches.
           if constexpr (B == 1) {
             const uint8_t mk = uint8_t(mask.raw);
-            for (uint32_t j = 0; j < whole; ++j) p[j] = s[j] == mk ? p[j] : s[j];
+            uint32_t j = 0;
+            // Eight pixels at a time: bytes that differ from the mask colour are kept
+            // from the source (high bit of each non-zero byte of s ^ mask, widened).
+            constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+            const uint64_t mk8 = 0x0101010101010101ull * mk;
+            for (; j + 8 <= whole; j += 8) {
+              uint64_t sv, dv;
+              std::memcpy(&sv, s + j, 8);
+              std::memcpy(&dv, p + j, 8);
+              const uint64_t x = sv ^ mk8;
+              const uint64_t keep = (((((x & kLow7) + kLow7) | x) & kHigh) >> 7) * 0xFF;
+              dv = (dv & ~keep) | (sv & keep);
+              std::memcpy(p + j, &dv, 8);
+            }
+            for (; j < whole; ++j) p[j] = s[j] == mk ? p[j] : s[j];
           } else {
             for (uint32_t j = 0; j < whole; ++j) {
               uint32_t v = LoadPixel<Px>(s + j * B);
