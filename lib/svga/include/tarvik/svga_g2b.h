@@ -198,6 +198,8 @@ void EMSROTATEB(int16_t X, int16_t Y, float Angle, float Scale, uint16_t handle)
 
 namespace g2b {
 
+// The pointer image's transparent colour, compared with its pixels as they are stored
+// (the default arrow's is FFh in every pixel format).
 void SetMouseMaskColor(int32_t C);
 // Moves the driver's pointer (INT 33h function 04h). A shown pointer is moved along.
 void SetLocation(int X, int Y);
