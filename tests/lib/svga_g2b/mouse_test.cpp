@@ -210,6 +210,24 @@ TEST_F(G2bMouse, TheImageIsBlendedButTheBackgroundComesBackUnmixed) {
   EXPECT_TRUE(Frame() == before);
 }
 
+TEST_F(G2bMouse, TheImageIsClippedToTheViewport) {
+  g2b::Set640x480(8);
+  T::CLS(9);
+  g2b::SetViewPort(0, 0, 100, 100);
+  const auto before = Frame();
+  Move(95, 50);
+  T::MouseOn();
+  EXPECT_EQ(Raw(95, 50), 0u);
+  for (int y = 50; y < 66; ++y)
+    for (int x = 100; x < 111; ++x) ASSERT_EQ(Raw(x, y), 9u) << x << "," << y;
+  Move(90, 90);
+  T::Updatemouse();
+  EXPECT_EQ(Raw(90, 90), 0u);
+  EXPECT_EQ(Raw(91, 100), 9u);
+  T::MouseOff();
+  EXPECT_TRUE(Frame() == before);
+}
+
 TEST_F(G2bMouse, MouseShapeFromAnAddressCopiesBytesPerPixel) {
   g2b::Set640x480(32);
   T::CLS(0x000001);
