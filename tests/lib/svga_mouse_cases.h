@@ -188,6 +188,23 @@ TYPED_TEST_P(SvgaMouse, PointerAcrossTheEndOfAWindowPosition) {
     F::MouseOff();
     EXPECT_TRUE(this->Frame() == before);
   }
+  // Moving across the boundary in small steps: every square left behind is restored and
+  // the pointer stands where it was moved last.
+  this->Move(240, 80);
+  F::MouseOn();
+  for (int i = 1; i <= 40; ++i) {
+    this->Move(240 + i, 80 + (i % 7) * 3);
+    F::Updatemouse();
+  }
+  const int x = F::MouseX(), y = F::MouseY();
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) {
+      const char k = kArrow[r][c];
+      const uint8_t want = k == 'K' ? 0 : k == 'W' ? 15 : before[(y + r) * 640 + x + c];
+      ASSERT_EQ(this->At(x + c, y + r), want) << c << "," << r;
+    }
+  F::MouseOff();
+  EXPECT_TRUE(this->Frame() == before);
 }
 
 TYPED_TEST_P(SvgaMouse, SetMouseRangeOrdersEachPair) {
