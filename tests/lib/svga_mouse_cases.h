@@ -196,6 +196,14 @@ TYPED_TEST_P(SvgaMouse, PointerAcrossTheEndOfAWindowPosition) {
     this->Move(240 + i, 80 + (i % 7) * 3);
     F::Updatemouse();
   }
+  // From a square in one block to one across two while the window shows another block
+  // (a program drew there in between), and back.
+  const std::pair<int, int> hops[] = {{300, 70}, {300, 95}, {300, 70}, {300, 100}};
+  for (auto [hx, hy] : hops) {
+    F::PSET(0, 110, int16_t(before[110 * 640]));  // the window moves to block 1
+    this->Move(hx, hy);
+    F::Updatemouse();
+  }
   const int x = F::MouseX(), y = F::MouseY();
   for (int r = 0; r < 16; ++r)
     for (int c = 0; c < 16; ++c) {
