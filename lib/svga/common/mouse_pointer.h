@@ -3,9 +3,9 @@
 // The mouse driver only reports movement and buttons (through the event handler that
 // every mode set installs); the pointer is a 16x16 image array put over the shown page
 // with one colour transparent, the 16x16 area beneath it saved with GET before and put
-// back when the pointer moves or is hidden. Every operation draws on the shown page: it
-// saves the page origin and the PUT mask colour, moves the origin to the shown page,
-// draws, and restores both.
+// back when the pointer moves or is hidden. Every operation draws on the shown page and
+// leaves the drawing page's origin, the PUT mask colour and the blend level as it found
+// them; a saved background always goes back opaque.
 //
 // A form trait P gives the differences:
 //
@@ -27,10 +27,11 @@
 //   using Target = ...;                       the form's target trait of the drawing kernel
 //   static bool WithPixel(auto f);            f(pixel format of the mode), as GET and PUT use
 //
-// Get and Put are the form's GET and PUT. A square that lies wholly inside the clip
-// rectangle, with no row cut by the end of a window position and no blending, is copied
-// directly with rows of a fixed size instead, with the same result: the pointer moves in
-// every pass of a program's main loop, and these copies are most of what it costs.
+// Get and Put are the form's GET and PUT, called with the origin moved to the shown page.
+// A square that lies wholly inside the clip rectangle, with no row cut by the end of a
+// window position and no blending of the image, is copied directly with rows of a fixed
+// size instead, with the same result: the pointer moves in every pass of a program's main
+// loop, and these copies are most of what it costs.
 #pragma once
 
 #include <algorithm>
@@ -147,8 +148,9 @@ struct Pointer {
 
   // The square at (x, y) of the page with origin (ox, oy), directly: with kSave first
   // copied into CursorSave as GET would, then `image` put over it as PUT would with the
-  // transparent colour `mask` (negative: none) and no blending. False, with nothing
-  // done, where the square is not a plain one (see ForRows) or blending applies.
+  // transparent colour `mask_color` (negative: none) and no blending. False, with
+  // nothing done, where the square is not a plain one (see ForRows) or the image would
+  // be blended (`opaque` false and a blend level in force).
   template <bool kSave>
   static bool Direct(uint16_t ox, uint16_t oy, int16_t x, int16_t y, const PointerArray& image, int32_t mask_color,
                      bool opaque) {
