@@ -11,11 +11,12 @@
 
 #include "dospc/dos_fixture.h"
 #include "tarvik/std/effects.h"
+#include "support/image_files.h"
 #include "tarvik/std/palette.h"
 
 namespace stdtest {
 
-using Bytes = std::vector<uint8_t>;
+using imagefiles::Bytes;
 
 class GraphicsTest : public dostest::DosFixture {
  protected:
@@ -59,13 +60,7 @@ class GraphicsTest : public dostest::DosFixture {
 };
 
 // Little-endian fields for fixtures built byte by byte.
-inline void Put16(Bytes& b, unsigned v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-inline void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
+using imagefiles::Put16;
+using imagefiles::Put32;
 
 }  // namespace stdtest
