@@ -186,6 +186,7 @@ TEST_F(G2aText, XmsServices) {
 TEST_F(G2aText, NoXmsDriver) {
   dospc::Settings s;
   s.xms_kb = 0;
+  s.drive_c = dir_.string();  // the empty font file it creates stays in the test's folder
   Boot(s);
   g2a::Offscreen = {};
   g2a::Set640x480();
