@@ -16,8 +16,6 @@
 namespace dospc {
 namespace {
 
-Machine* g_current = nullptr;
-
 // Consecutive polls without any change after which the program counts as waiting.
 constexpr int kIdlePolls = 16;
 // A realtime machine may run ahead of the wall clock by this much before it sleeps.
@@ -27,11 +25,11 @@ constexpr FarPtr kBiosIret{0xF000, 0xFF53};
 
 }  // namespace
 
-Machine& pc() { return *g_current; }
+Machine* g_current_machine = nullptr;
 
 Machine* set_current_machine(Machine* m) {
-  Machine* old = g_current;
-  g_current = m;
+  Machine* old = g_current_machine;
+  g_current_machine = m;
   return old;
 }
 
@@ -63,7 +61,7 @@ Machine::Machine(Settings settings)
 }
 
 Machine::~Machine() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current_machine == this) g_current_machine = nullptr;
 }
 
 double Machine::wall_s() const {

@@ -125,7 +125,9 @@ class Machine {
 };
 
 // The machine of the running program.
-Machine& pc();
+// (Inline: the library reaches the machine on every drawing call.)
+extern Machine* g_current_machine;
+inline Machine& pc() { return *g_current_machine; }
 // Installs a machine as the current one (tests make their own); returns the previous.
 Machine* set_current_machine(Machine* m);
 
