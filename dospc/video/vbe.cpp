@@ -91,7 +91,10 @@ void put16(uint8_t* p, uint16_t v) {
 }  // namespace
 
 Vbe::Vbe(Machine& m)
-    : m_(m), granularity_(m.settings().window_granularity_kb * 1024), present_(m.settings().vesa) {
+    : m_(m),
+      granularity_(m.settings().window_granularity_kb * 1024),
+      window_positions_((m.settings().video_memory_kb * 1024 + granularity_ - 1) / granularity_),
+      present_(m.settings().vesa) {
   const Settings& s = m.settings();
   uint32_t video_bytes = s.video_memory_kb * 1024;
   std::vector<VesaMode> all;

@@ -152,17 +152,15 @@ std::unique_ptr<FrontEnd> make_sdl_frontend(Machine& m, const std::string& title
 
 inline void Vga::set_window_offset(uint32_t offset) {
   window_offset_ = offset < memory_size_ ? offset : memory_size_;
-  uint8_t* base = memory_.data() + window_offset_;
   constexpr unsigned first = Memory::chunk_of(uint32_t(kVideoWindowSegment) << 4);
-  for (unsigned i = 0; i < kWindowSize / Memory::kChunkSize; ++i) {
-    m_.memory.map_chunk(first + i, base + i * Memory::kChunkSize);
-  }
+  static_assert(first + kWindowSize / Memory::kChunkSize <= Memory::kChunks);
+  m_.memory.map_chunks<kWindowSize / Memory::kChunkSize>(first, memory_.data() + window_offset_);
 }
 
 inline uint16_t Vbe::SetWindow(uint8_t window, uint16_t position) {
   m_.spend(Machine::kBiosCallUs);
   if (!present_) return 0x4F05;
-  if (window > 1 || uint64_t(position) * granularity_ >= m_.vga.memory_size()) return kFailed;
+  if (window > 1 || position >= window_positions_) return kFailed;
   window_pos_[window] = position;
   if (window == 0) m_.vga.set_window_offset(uint32_t(position) * granularity_);
   return kOk;

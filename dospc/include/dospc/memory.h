@@ -58,6 +58,13 @@ class Memory {
   void map_chunk(unsigned chunk, uint8_t* host) {
     if (chunk < kChunks) chunks_[chunk] = host ? host : flat_.data() + size_t(chunk) * kChunkSize;
   }
+  // Maps `count` consecutive chunks from `first` onto contiguous host memory at `host`
+  // (the VGA window: a bank switch's hot path, so no checks beyond the caller's).
+  template <unsigned Count>
+  void map_chunks(unsigned first, uint8_t* host) {
+    static_assert(Count > 0);
+    for (unsigned i = 0; i < Count; ++i) chunks_[first + i] = host + size_t(i) * kChunkSize;
+  }
   // Scratch chunk for unmapped pages: reads FFh until something is written there; what
   // is written lands nowhere that any other memory sees.
   uint8_t* open_bus() { return open_bus_.data(); }

@@ -163,6 +163,7 @@ class Vbe {
   Machine& m_;
   std::vector<VesaMode> modes_;
   uint32_t granularity_;
+  uint32_t window_positions_;  // positions whose start lies in video memory
   bool present_;              // a VBE BIOS is there
   std::array<uint16_t, 2> window_pos_{};
   FarPtr mode_list_;

@@ -33,7 +33,9 @@
 namespace svgacore {
 
 // The 64 KB window onto the drawing target, moved by bank (VESA) or by 64 KB block (EMS).
-template <class T>
+// kInlineSwitch puts the bank switch in line: for one-pixel routines, where it is most of
+// the work; loops keep it out of line, where it would only crowd the loop.
+template <class T, bool kInlineSwitch = false>
 class Window {
  public:
   Window() : m_(dospc::pc()), base_(m_.vga.window()), bank_(T::CurrentBank()), shift_(T::BankShift()) {
@@ -42,16 +44,25 @@ class Window {
   }
 
   // The byte at linear address `a` of the target, with the window moved there when
-  // needed; `run` is how many bytes from there on lie in the same contiguous piece.
-  [[gnu::always_inline]] uint8_t* At(uint32_t a, uint32_t& run) {
+  // needed; `run` is how many bytes from there on lie in the same contiguous piece, and
+  // `back` how many lie before it in that piece.
+  [[gnu::always_inline]] uint8_t* At(uint32_t a, uint32_t& run, uint32_t& back) {
     uint32_t off = a & 0xFFFF;
     if constexpr (T::kEmsTarget) {
-      if (ems_) [[unlikely]] return AtEms(a, off, run);
+      if (ems_) [[unlikely]] return AtEms(a, off, run, back);
     }
     uint16_t bank = uint16_t((a >> 16) << shift_);
-    if (bank != bank_) [[unlikely]] SwitchBank(bank);
+    if (bank != bank_) [[unlikely]] {
+      if constexpr (kInlineSwitch) MoveTo(bank);
+      else SwitchBank(bank);
+    }
     run = 0x10000 - off;
+    back = off;
     return base_ + off;
+  }
+  [[gnu::always_inline]] uint8_t* At(uint32_t a, uint32_t& run) {
+    uint32_t back;
+    return At(a, run, back);
   }
   [[gnu::always_inline]] uint8_t* At(uint32_t a) {
     uint32_t run;
@@ -59,8 +70,10 @@ class Window {
   }
 
  private:
+  [[gnu::noinline]] void SwitchBank(uint16_t bank) { MoveTo(bank); }
+
   // Moves the window unless another routine (one drawing inside this one) left it there.
-  [[gnu::noinline]] void SwitchBank(uint16_t bank) {
+  [[gnu::always_inline]] void MoveTo(uint16_t bank) {
     if (bank != T::CurrentBank()) {
       T::SetCurrentBank(bank);
       m_.vbe.SetWindow(0, bank);
@@ -72,7 +85,7 @@ class Window {
 
   // Block k of an EMS buffer is its logical pages 4k..4k+3 in physical pages 0-3 of the
   // page frame at DrawSegment; the frame's 16 KB pages are separate pieces.
-  [[gnu::noinline]] uint8_t* AtEms(uint32_t a, uint32_t off, uint32_t& run) {
+  [[gnu::noinline]] uint8_t* AtEms(uint32_t a, uint32_t off, uint32_t& run, uint32_t& back) {
     int32_t k = int32_t(a >> 16);
     if (k != T::MappedBlock()) {
       // A page the handle does not have is unmapped rather than left showing another
@@ -86,6 +99,7 @@ class Window {
     }
     uint32_t linear = (uint32_t(T::DrawSegment()) << 4) + off;
     run = std::min<uint32_t>(0x10000 - off, uint32_t(dospc::Memory::bytes_left_in_chunk(linear)));
+    back = std::min<uint32_t>(off, linear & (dospc::Memory::kChunkSize - 1));
     return m_.memory.ptr(linear);
   }
 
@@ -153,22 +167,26 @@ constexpr uint64_t Repeat8(uint32_t raw, unsigned phase) {
   }
 }
 
-// n bytes (a whole number of pixels) of the pattern v = Repeat8<B>(raw, 0) at p: 16-byte
-// stores with an overlapping last one, or two overlapping 8- or 4-byte stores when short
-// (B divides 16, 8 and 4, so a store ending at p + n starts on a pixel); long runs go to
-// the C library's fills.
+// `rows` rows of n bytes (a whole number of pixels) of the pattern v = Repeat8<B>(raw, 0),
+// the first at p, each `pitch` bytes after the one before; the way to store n bytes is
+// chosen once for all rows. 16-byte stores with an overlapping last one, or two
+// overlapping 8- or 4-byte stores when short (B divides 16, 8 and 4, so a store ending at
+// p + n starts on a pixel); long rows go to the C library's fills.
 template <unsigned B>
-[[gnu::always_inline]] inline void FillWhole(uint8_t* p, uint32_t n, uint64_t v) {
+[[gnu::always_inline]] inline void FillRows(uint8_t* p, uint32_t n, uint32_t pitch, uint32_t rows, uint64_t v) {
+  auto each = [&](auto fill) {
+    for (uint32_t r = 0; r < rows; ++r, p += pitch) fill(p);
+  };
   if (n >= 256) {
     if constexpr (B == 1) {
-      std::memset(p, int(v & 0xFF), n);
-      return;
+      return each([&](uint8_t* q) { std::memset(q, int(v & 0xFF), n); });
     } else {
       // wchar_t is 32 bits here: wmemset is the library's dword fill.
-      if ((reinterpret_cast<uintptr_t>(p) & 3) == 0) {
-        std::wmemset(reinterpret_cast<wchar_t*>(p), wchar_t(uint32_t(v)), n / 4);
-        if (n & 3) std::memcpy(p + (n & ~3u), &v, 2);
-        return;
+      if ((reinterpret_cast<uintptr_t>(p) & 3) == 0 && (pitch & 3) == 0) {
+        return each([&](uint8_t* q) {
+          std::wmemset(reinterpret_cast<wchar_t*>(q), wchar_t(uint32_t(v)), n / 4);
+          if (n & 3) std::memcpy(q + (n & ~3u), &v, 2);
+        });
       }
     }
   }
@@ -176,29 +194,43 @@ template <unsigned B>
     // One 16-byte store per step (a plain 16-byte memcpy may become two 8-byte stores).
     using V16 = uint64_t __attribute__((vector_size(16), aligned(1), may_alias));
     const V16 v16 = {v, v};
-    auto at = [&](uint32_t i) { *reinterpret_cast<V16*>(p + i) = v16; };
+    auto at = [&](uint8_t* q, uint32_t i) { *reinterpret_cast<V16*>(q + i) = v16; };
     // Up to 128 bytes: stores from both ends that meet or overlap in the middle.
-    if (n <= 32) {
-      at(0), at(n - 16);
-    } else if (n <= 64) {
-      at(0), at(16), at(n - 32), at(n - 16);
-    } else if (n <= 128) {
-      at(0), at(16), at(32), at(48), at(n - 64), at(n - 48), at(n - 32), at(n - 16);
-    } else {
-      uint32_t i = 0;
-      for (; i + 16 <= n; i += 16) at(i);
-      if (i != n) at(n - 16);
+    if (n <= 32) return each([&](uint8_t* q) { at(q, 0), at(q, n - 16); });
+    if (n <= 64) return each([&](uint8_t* q) { at(q, 0), at(q, 16), at(q, n - 32), at(q, n - 16); });
+    if (n <= 128) {
+      return each([&](uint8_t* q) {
+        at(q, 0), at(q, 16), at(q, 32), at(q, 48), at(q, n - 64), at(q, n - 48), at(q, n - 32), at(q, n - 16);
+      });
     }
-  } else if (n >= 8) {
-    std::memcpy(p, &v, 8);
-    std::memcpy(p + n - 8, &v, 8);
-  } else if (n >= 4) {
-    uint32_t d = uint32_t(v);
-    std::memcpy(p, &d, 4);
-    std::memcpy(p + n - 4, &d, 4);
-  } else {
-    for (uint32_t i = 0; i < n; ++i) p[i] = uint8_t(v >> (8 * i));
+    return each([&](uint8_t* q) {
+      uint32_t i = 0;
+      for (; i + 16 <= n; i += 16) at(q, i);
+      if (i != n) at(q, n - 16);
+    });
   }
+  if (n >= 8) {
+    return each([&](uint8_t* q) {
+      std::memcpy(q, &v, 8);
+      std::memcpy(q + n - 8, &v, 8);
+    });
+  }
+  if (n >= 4) {
+    const uint32_t d = uint32_t(v);
+    return each([&](uint8_t* q) {
+      std::memcpy(q, &d, 4);
+      std::memcpy(q + n - 4, &d, 4);
+    });
+  }
+  each([&](uint8_t* q) {
+    for (uint32_t i = 0; i < n; ++i) q[i] = uint8_t(v >> (8 * i));
+  });
+}
+
+// n bytes of the pattern at p: one row.
+template <unsigned B>
+[[gnu::always_inline]] inline void FillWhole(uint8_t* p, uint32_t n, uint64_t v) {
+  FillRows<B>(p, n, 0, 1, v);
 }
 
 // Fills n bytes at p with the packed pixel `raw` repeated, p being byte `phase` of a pixel
@@ -265,32 +297,43 @@ struct Draw {
 
   // A pixel whose bytes cross the end of the window is read or written byte by byte,
   // moving to the next window after offset FFFFh.
-  static uint32_t LoadSplit(Window<T>& w, uint32_t a) {
+  template <class W>
+  static uint32_t LoadSplit(W& w, uint32_t a) {
     uint32_t v = 0;
     for (unsigned i = 0; i < B; ++i) v |= uint32_t(*w.At(a + i)) << (8 * i);
     return v;
   }
-  static void StoreSplit(Window<T>& w, uint32_t a, uint32_t v) {
+  template <class W>
+  static void StoreSplit(W& w, uint32_t a, uint32_t v) {
     for (unsigned i = 0; i < B; ++i) *w.At(a + i) = uint8_t(v >> (8 * i));
   }
 
-  // The pixel store at linear address a (already clipped).
+  // The pixel store at p, whose bytes all lie in one piece.
   template <Mix M>
-  [[gnu::always_inline]] static void Store(Window<T>& w, uint32_t a, const Pen& pen) {
-    uint32_t run;
-    uint8_t* p = w.At(a, run);
+  [[gnu::always_inline]] static void Put(uint8_t* p, const Pen& pen) {
     if constexpr (B == 1) {
       if constexpr (M == Mix::Map) *p = pen.map[(pen.raw << 8) | *p];
       else *p = uint8_t(pen.raw);
     } else {
       uint32_t v = pen.raw;
-      if constexpr (M == Mix::General || M == Mix::Even) {
-        uint32_t old = run >= B ? LoadPixel<Px>(p) : LoadSplit(w, a);
-        v = M == Mix::General ? Px::mix(old, v, pen.level) : Px::even(old, v);
-      }
-      if (run >= B) StorePixel<Px>(p, v);
-      else StoreSplit(w, a, v);
+      if constexpr (M == Mix::General) v = Px::mix(LoadPixel<Px>(p), v, pen.level);
+      if constexpr (M == Mix::Even) v = Px::even(LoadPixel<Px>(p), v);
+      StorePixel<Px>(p, v);
     }
+  }
+
+  // The pixel store at linear address a (already clipped).
+  template <Mix M, class W>
+  [[gnu::always_inline]] static void Store(W& w, uint32_t a, const Pen& pen) {
+    uint32_t run;
+    uint8_t* p = w.At(a, run);
+    if (B == 1 || run >= B) [[likely]] return Put<M>(p, pen);
+    uint32_t v = pen.raw;
+    if constexpr (M == Mix::General || M == Mix::Even) {
+      uint32_t old = LoadSplit(w, a);
+      v = M == Mix::General ? Px::mix(old, v, pen.level) : Px::even(old, v);
+    }
+    StoreSplit(w, a, v);
   }
 
   template <Mix M, bool Clip = true>
@@ -308,7 +351,7 @@ struct Draw {
 
   static void PSet(int x, int y, uint32_t color) {
     if (!Inside(x, y)) return;
-    Window<T> w;
+    Window<T, true> w;
     Pen pen = MakePen(color);
     WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) { Store<decltype(m)::value>(w, Address(x, y), pen); });
   }
@@ -316,7 +359,7 @@ struct Draw {
   // The colour value of a pixel, -1 outside the clip rectangle.
   static int32_t Point(int x, int y) {
     if (!Inside(x, y)) return -1;
-    Window<T> w;
+    Window<T, true> w;
     uint32_t a = Address(x, y);
     uint32_t run;
     uint8_t* p = w.At(a, run);
@@ -383,21 +426,23 @@ struct Draw {
       uint32_t a = Address(l, t);
       uint32_t bytes = uint32_t(r - l + 1) * B;
       const uint32_t bpl = T::BytesPerLine();
-      for (int row = t; row <= b; ++row, a += bpl) {
-        if constexpr (M == Mix::Opaque) {
-          // A row inside the current window in one pass with the pattern made once.
-          if constexpr (B != 3) {
-            uint32_t run;
-            uint8_t* p = w.At(a, run);
-            if (run >= bytes) {
-              FillWhole<B>(p, bytes, pen.pattern);
-              continue;
-            }
+      for (int row = t; row <= b;) {
+        if constexpr (M == Mix::Opaque && B != 3) {
+          // The rows that lie wholly in the current window piece, in one go.
+          uint32_t run;
+          uint8_t* p = w.At(a, run);
+          if (run >= bytes) {
+            const uint32_t rows = std::min(uint32_t(b - row) + 1, (run - bytes) / bpl + 1);
+            FillRows<B>(p, bytes, bpl, rows, pen.pattern);
+            row += int(rows);
+            a += rows * bpl;
+            continue;
           }
-          Fill(w, a, bytes, pen.raw);
-        } else {
-          for (uint32_t i = 0; i < bytes; i += B) Store<M>(w, a + i, pen);
         }
+        if constexpr (M == Mix::Opaque) Fill(w, a, bytes, pen.raw);
+        else for (uint32_t i = 0; i < bytes; i += B) Store<M>(w, a + i, pen);
+        ++row;
+        a += bpl;
       }
     });
   }
@@ -499,20 +544,44 @@ struct Draw {
             }
           }
         }
-        const uint32_t step_straight = uint32_t(straight_y) * g.bpl + uint32_t(straight_x) * B;
-        const uint32_t step_diag = uint32_t(diag_y) * g.bpl + uint32_t(diag_x) * B;
+        const int32_t step_straight = straight_y * int32_t(g.bpl) + straight_x * int32_t(B);
+        const int32_t step_diag = diag_y * int32_t(g.bpl) + diag_x * int32_t(B);
+        // A step moves the address at most `ahead` bytes forward and `behind` bytes back,
+        // so from a pixel with `back` bytes before it and `run` from it in one piece, the
+        // next fit() pixels lie in that piece too: they are stored through a plain
+        // pointer, and the window is looked up once per stretch.
+        const uint32_t ahead = uint32_t(std::max({step_straight, step_diag, 0}));
+        const uint32_t behind = uint32_t(-std::min({step_straight, step_diag, 0}));
+        auto fit = [&](uint32_t run, uint32_t back) {
+          uint32_t n = UINT32_MAX;
+          if (ahead) n = (run - B) / ahead;
+          if (behind) n = std::min(n, back / behind);
+          return n;
+        };
         uint32_t a = g.Address(x0, y0);
-        for (int i = 0; i <= major; ++i) {
-          bool on = pattern & 0x8000;
-          pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
-          if (on) Store<decltype(m)::value>(w, a, p);
-          if (e < 0) {
-            e += inc_straight;
-            a += step_straight;
-          } else {
-            e += inc_diag;
-            a += step_diag;
+        for (int i = 0; i <= major;) {
+          uint32_t run, back;
+          uint8_t* q = w.At(a, run, back);
+          if (run < B) [[unlikely]] {  // a pixel across the end of the piece
+            if (pattern & 0x8000) Store<decltype(m)::value>(w, a, p);
+            pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
+            a += uint32_t(e < 0 ? step_straight : step_diag);
+            e += e < 0 ? inc_straight : inc_diag;
+            ++i;
+            continue;
           }
+          const int last = i + int(std::min(fit(run, back), uint32_t(major - i)));
+          int32_t o = 0;
+          for (; i <= last; ++i) {
+            bool on = pattern & 0x8000;
+            pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
+            if (on) Put<decltype(m)::value>(q + o, p);
+            // Selects rather than branches: which step comes next is not predictable.
+            const bool straight = e < 0;
+            e += straight ? inc_straight : inc_diag;
+            o += straight ? step_straight : step_diag;
+          }
+          a += uint32_t(o);
         }
         return;
       }
