@@ -127,8 +127,8 @@ struct Screen : imageio::GifTarget, imageio::PcxTarget, imageio::BmpTarget {
   void Start(const imageio::GifScreen& s) override { std::memset(px, s.background, sizeof px); }
   void Plot(int x, int y, uint8_t c) override { px[y * kW + x] = c; }
   void SetPalette(int, std::span<const imageio::Rgb6>) override {}
-  void Run(int x1, int x2, int y, uint8_t c) override {
-    std::memset(px + y * kW + x1, c, size_t(std::min(x2, kW - 1) - x1 + 1));
+  void PlotRow(int x, int y, std::span<const uint8_t> row) override {
+    std::memcpy(px + y * kW + x, row.data(), std::min<size_t>(row.size(), size_t(kW - x)));
   }
   RowRange Rows(int64_t h) override { return {0, std::min<int64_t>(h, kH) - 1}; }
   std::span<uint8_t> Row(int64_t r, int64_t n) override {

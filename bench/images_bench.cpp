@@ -213,8 +213,8 @@ struct HostPage final : imageio::GifTarget, imageio::BmpTarget, imageio::PcxTarg
   std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(kW) * kH);
   void Start(const imageio::GifScreen&) override {}
   void Plot(int x, int y, uint8_t c) override { pixels[size_t(y) * kW + x] = c; }
-  void Run(int x1, int x2, int y, uint8_t c) override {
-    std::memset(pixels.data() + size_t(y) * kW + x1, c, size_t(std::min(x2, kW - 1) - x1 + 1));
+  void PlotRow(int x, int y, std::span<const uint8_t> row) override {
+    std::memcpy(pixels.data() + size_t(y) * kW + x, row.data(), std::min<size_t>(row.size(), size_t(kW - x)));
   }
   void SetPalette(int, std::span<const imageio::Rgb6>) override {}
   RowRange Rows(int64_t height) override { return {0, std::min<int64_t>(height, kH) - 1}; }

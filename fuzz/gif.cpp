@@ -1,5 +1,6 @@
 // GIF87a decoder on arbitrary bytes: every pixel it hands out must lie inside the image
-// frame, left of the column limit and above the row limit, and Start comes at most once.
+// frame, left of the column limit and above the row limit, every row comes at most once,
+// and Start comes at most once.
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,11 +21,23 @@ class CheckedTarget final : public imageio::GifTarget {
       std::abort();
     ++plotted_;
   }
+  // Rows as the decoder hands them out: each row at most once, each pixel checked as
+  // Plot checks it and read (so AddressSanitizer sees a row that runs past its buffer).
+  void PlotRow(int x, int y, std::span<const uint8_t> pixels) override {
+    if (pixels.empty() || y < 0 || y >= 200 || rows_[y]) std::abort();
+    rows_[y] = true;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      Plot(x + int(i), y, pixels[i]);
+      sum_ += pixels[i];
+    }
+  }
 
  private:
   bool started_ = false;
   imageio::GifScreen s_;
   long plotted_ = 0;
+  bool rows_[200] = {};
+  unsigned sum_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// PCX decoder on arbitrary bytes: pixels and runs only inside the limits, runs in order,
-// palette entries within the table.
+// PCX decoder on arbitrary bytes: rows only inside the limits, each starting at column 0,
+// never longer than 65535 bytes per line, with a pixel below the column limit; palette
+// entries within the table.
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,13 +15,14 @@ class CheckedTarget final : public imageio::PcxTarget {
     for (const auto& e : entries)
       if (e.r > 63 || e.g > 63 || e.b > 63) std::abort();
   }
-  void Plot(int x, int y, uint8_t) override {
-    if (x < 0 || y < 0 || x >= 320 || y >= 200) std::abort();
+  void PlotRow(int x, int y, std::span<const uint8_t> pixels) override {
+    if (x != 0 || y < 0 || y >= 200 || pixels.empty() || pixels.size() > 65535) std::abort();
+    // Every byte is read, so AddressSanitizer sees a row that runs past its buffer.
+    for (uint8_t p : pixels) sum_ += p;
   }
-  void Run(int x1, int x2, int y, uint8_t) override {
-    // A run starts on the screen and never reaches past 65535 bytes per line.
-    if (x1 < 0 || x1 >= 320 || x2 < x1 || x2 > 65535 || y < 0 || y >= 200) std::abort();
-  }
+
+ private:
+  unsigned sum_ = 0;
 };
 
 }  // namespace

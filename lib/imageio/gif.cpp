@@ -5,11 +5,14 @@
 //   image descriptor (9 bytes) | LZW minimum code size | data sub-blocks
 //
 // Codes are taken least-significant bit first across sub-block boundaries. The string
-// tables are fixed 4096-entry arrays; no entry is added once the table is full, and a
-// prefix chain is never followed further than the output stack holds.
+// tables are fixed 4096-entry arrays; no entry is added once the table is full. A code's
+// string is copied from where it was first decoded, or built from its prefix chain when
+// that part of the output is no longer kept.
 #include "tarvik/imageio/gif.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace imageio {
 
@@ -24,23 +27,30 @@ const char* GifMessage(GifStatus status) {
   return "";
 }
 
+void GifTarget::PlotRow(int x, int y, std::span<const uint8_t> pixels) {
+  for (size_t i = 0; i < pixels.size(); ++i) Plot(x + int(i), y, pixels[i]);
+}
+
 namespace {
 
 constexpr int kTableSize = 4096;
 constexpr int kMaxCodeSize = 12;
+// No string is longer than the table has entries (each entry adds one byte to an
+// earlier one), so this much room after the output position holds any code's string.
+constexpr size_t kMaxString = kTableSize;
+// Strings are copied 16 bytes at a time and may write this far past their end.
+constexpr size_t kOverCopy = 16;
 
-// The image data: sub-blocks of up to 255 bytes, one in memory at a time.
+// The image data: sub-blocks gathered into one run of bytes (their length bytes left
+// out), read into a 64-bit accumulator eight bytes at a time.
 class CodeReader {
  public:
   explicit CodeReader(ByteReader& in) : in_(in) {}
 
   // The next code of `size` bits; false at the end of the data.
-  bool Next(int size, int& code) {
-    while (bits_ < size) {
-      int b = NextByte();
-      if (b < 0) return false;
-      acc_ |= uint32_t(b) << bits_;
-      bits_ += 8;
+  [[gnu::always_inline]] bool Next(int size, int& code) {
+    if (bits_ < size) [[unlikely]] {
+      if (!Refill(size)) return false;
     }
     code = int(acc_ & ((1u << size) - 1));
     acc_ >>= size;
@@ -49,56 +59,116 @@ class CodeReader {
   }
 
  private:
-  int NextByte() {
-    if (pos_ == len_) {
-      if (ended_) return -1;
+  // At least `size` bits into the accumulator, false when the data ends first. Bits
+  // above bits_ may already hold the next bytes; OR-ing them in again changes nothing.
+  bool Refill(int size) {
+    if (end_ - pos_ < 8) Gather();
+    if (end_ - pos_ >= 8) {
+      uint64_t v;
+      std::memcpy(&v, data_ + pos_, 8);
+      acc_ |= v << bits_;
+      pos_ += size_t(63 - bits_) >> 3;
+      bits_ |= 56;
+      return true;
+    }
+    while (bits_ < size && pos_ < end_) {
+      acc_ |= uint64_t(data_[pos_++]) << bits_;
+      bits_ += 8;
+    }
+    return bits_ >= size;
+  }
+
+  // Appends sub-blocks until eight bytes are buffered or the data has ended. A zero-length
+  // sub-block ends the data, as does the end of the file; a sub-block cut short by the
+  // end of the file still counts as far as it goes.
+  void Gather() {
+    const size_t rest = end_ - pos_;
+    std::memmove(data_, data_ + pos_, rest);
+    pos_ = 0;
+    end_ = rest;
+    while (!ended_ && end_ < 8) {
       int n = in_.Get();
-      // A zero-length sub-block ends the data, as does the end of the file.
       if (n <= 0) {
         ended_ = true;
-        return -1;
+        break;
       }
-      len_ = in_.Read(std::span<uint8_t>(block_, size_t(n)));
-      pos_ = 0;
-      if (len_ < size_t(n)) ended_ = true;  // truncated: what was read still counts
-      if (len_ == 0) return -1;
+      size_t got = in_.Read(std::span<uint8_t>(data_ + end_, size_t(n)));
+      end_ += got;
+      if (got < size_t(n)) ended_ = true;
     }
-    return block_[pos_++];
   }
 
   ByteReader& in_;
-  uint8_t block_[255];
-  size_t pos_ = 0, len_ = 0;
+  uint8_t data_[8 + 255];
+  size_t pos_ = 0, end_ = 0;
   bool ended_ = false;
-  uint32_t acc_ = 0;
+  uint64_t acc_ = 0;
   int bits_ = 0;
 };
 
-// Where the next pixel goes: the image frame's rows in order or in the four interlace
-// passes, clipped to the limits.
-class PixelCursor {
+// The decoded pixels in stream order, and the image rows they make: the frame's rows
+// in order or in the four interlace passes, each handed to the target (cut at the
+// limits) as soon as it is complete. Earlier output stays in the buffer as far back as
+// kHistory bytes, for strings to be copied from where they were first decoded.
+class PixelRows {
  public:
-  PixelCursor(const GifScreen& s, const GifLimits& lim, GifTarget& target)
-      : target_(target), left_(s.left), top_(s.top), right_(s.left + s.width),
-        bottom_(s.top + s.height), x_limit_(lim.x_limit), y_limit_(lim.y_limit),
-        interlaced_(s.interlaced), x_(s.left), y_(s.top) {
+  PixelRows(const GifScreen& s, const GifLimits& lim, GifTarget& target)
+      : target_(target), left_(s.left), top_(s.top), width_(size_t(std::max(s.width, 0))),
+        bottom_(s.top + s.height), y_limit_(lim.y_limit), interlaced_(s.interlaced), y_(s.top) {
     // An empty frame, or one that starts below the last stored row, takes no pixel.
     done_ = s.width <= 0 || s.height <= 0 || y_ >= y_limit_;
+    if (done_) return;
+    shown_ = size_t(std::clamp<int64_t>(int64_t(lim.x_limit) - left_, 0, int64_t(width_)));
+    // Room for the whole frame when it is small, else for the history and a row.
+    const uint64_t frame = uint64_t(width_) * uint64_t(s.height);
+    cap_ = size_t(std::min<uint64_t>(frame, 2 * kHistory + width_)) + kMaxString + kOverCopy;
+    buf_.reset(new uint8_t[cap_]);
   }
 
   bool done() const { return done_; }
-
-  void Put(uint8_t color) {
-    if (done_) return;
-    if (x_ < x_limit_ && y_ < y_limit_) target_.Plot(x_, y_, color);
-    if (++x_ < right_) return;
-    x_ = left_;
-    NextRow();
+  // Stream position of the next byte.
+  uint64_t pos() const { return pos_; }
+  // Where the next string goes, with room for any string and its over-copy.
+  [[gnu::always_inline]] uint8_t* Reserve() {
+    if (pos_ - base_ + kMaxString + kOverCopy > cap_) [[unlikely]] Slide();
+    return buf_.get() + (pos_ - base_);
+  }
+  // The bytes of stream position p on, or nullptr when they have left the buffer.
+  const uint8_t* At(uint64_t p) const { return p >= base_ ? buf_.get() + (p - base_) : nullptr; }
+  // n more bytes were written at Reserve(): complete rows go to the target.
+  [[gnu::always_inline]] void Advance(size_t n) {
+    pos_ += n;
+    if (pos_ - row_start_ >= width_) [[unlikely]] EmitRows();
+  }
+  // The data ended: the part of the row decoded so far.
+  void Finish() {
+    if (!done_ && pos_ > row_start_) Emit(size_t(pos_ - row_start_));
   }
 
  private:
+  static constexpr size_t kHistory = 256 * 1024;
   static constexpr int kPassStart[4] = {0, 4, 2, 1};
   static constexpr int kPassStep[4] = {8, 8, 4, 2};
+
+  void Slide() {
+    const uint64_t keep = std::max(base_, pos_ - std::min<uint64_t>(pos_, kHistory));
+    std::memmove(buf_.get(), buf_.get() + (keep - base_), size_t(pos_ - keep));
+    base_ = keep;
+  }
+
+  // Pixels from the row start, those left of x_limit, when the row is above y_limit.
+  void Emit(size_t count) {
+    const size_t n = std::min(count, shown_);
+    if (n > 0 && y_ < y_limit_) target_.PlotRow(left_, y_, std::span(buf_.get() + (row_start_ - base_), n));
+  }
+
+  void EmitRows() {
+    while (!done_ && pos_ - row_start_ >= width_) {
+      Emit(width_);
+      row_start_ += width_;
+      NextRow();
+    }
+  }
 
   void NextRow() {
     if (!interlaced_) {
@@ -123,22 +193,47 @@ class PixelCursor {
   }
 
   GifTarget& target_;
-  int left_, top_, right_, bottom_, x_limit_, y_limit_;
+  int left_, top_;
+  size_t width_, shown_ = 0;
+  int bottom_, y_limit_;
   bool interlaced_;
-  int x_, y_;
+  int y_;
   int pass_ = 0;
   bool done_ = false;
+  std::unique_ptr<uint8_t[]> buf_;
+  size_t cap_ = 0;
+  uint64_t base_ = 0, pos_ = 0, row_start_ = 0;  // stream positions
 };
 
-// The LZW decoder's tables: prefix code, suffix byte and the output stack.
+// n bytes from s to d, 16 at a time: up to kOverCopy bytes past d + n are overwritten.
+// The source lies wholly before d in the stream, so bytes it still needs are never
+// overwritten first; each 16-byte step is loaded whole before it is stored.
+[[gnu::always_inline]] inline void CopyString(uint8_t* d, const uint8_t* s, size_t n) {
+  struct Block {
+    uint8_t b[16];
+  };
+  size_t i = 0;
+  do {
+    Block v;
+    std::memcpy(&v, s + i, 16);
+    std::memcpy(d + i, &v, 16);
+    i += 16;
+  } while (i < n);
+}
+
+// The LZW string tables: for each code its length and where its string was first
+// decoded (the string of the code before it and one byte more), and its prefix code
+// and last byte for strings that have left the output buffer.
 struct LzwTables {
+  uint64_t pos[kTableSize];
+  uint16_t len[kTableSize];
   uint16_t prefix[kTableSize];
   uint8_t suffix[kTableSize];
-  uint8_t stack[kTableSize];
 };
 
-void DecodeImageData(ByteReader& in, int min_code_size, PixelCursor& out) {
-  LzwTables t;
+void DecodeImageData(ByteReader& in, int min_code_size, PixelRows& out) {
+  LzwTables tables;  // entries are written before they are read
+  LzwTables* const t = &tables;
   const int clear = 1 << min_code_size;
   const int end = clear + 1;
   const int first_free = clear + 2;
@@ -147,7 +242,8 @@ void DecodeImageData(ByteReader& in, int min_code_size, PixelCursor& out) {
   int max_code = (1 << code_size) - 1;
   bool first = true;  // the stream starts as if after a clear code
   int old_code = 0;
-  uint8_t first_char = 0;
+  uint64_t old_pos = 0;  // where the previous code's string was decoded
+  size_t old_len = 0;
 
   CodeReader codes(in);
   int code = 0;
@@ -159,35 +255,41 @@ void DecodeImageData(ByteReader& in, int min_code_size, PixelCursor& out) {
       first = true;
       continue;
     }
-    if (code == end || code > next) return;
+    if (code == end || code > next) break;
+    uint8_t* dst = out.Reserve();
+    size_t n = 1;
+    if (code < clear) {
+      *dst = uint8_t(code);
+    } else if (first) {
+      break;  // a first code can only be a root; anything else is damaged data
+    } else if (code < next) {
+      n = t->len[code];
+      if (const uint8_t* s = out.At(t->pos[code])) {
+        CopyString(dst, s, n);
+      } else {
+        // Decoded too long ago: the prefix chain, last byte first. Prefixes are
+        // earlier codes and end in a root.
+        uint8_t* p = dst + n;
+        int c = code;
+        while (c >= first_free) {
+          *--p = t->suffix[c];
+          c = t->prefix[c];
+        }
+        *--p = uint8_t(c);
+      }
+    } else {
+      // Not in the table yet: OldCode's string followed by its own first byte.
+      n = old_len + 1;
+      CopyString(dst, out.At(old_pos), old_len);
+      dst[old_len] = dst[0];
+    }
     if (first) {
-      // A first code can only be a root; anything else is damaged data.
-      if (code >= clear) return;
-      out.Put(uint8_t(code));
-      old_code = code;
-      first_char = uint8_t(code);
       first = false;
-      continue;
-    }
-    int sp = 0;
-    int walk = code;
-    if (code == next) {
-      // Not in the table yet: OldCode's string followed by its own first character.
-      t.stack[sp++] = first_char;
-      walk = old_code;
-    }
-    while (walk >= first_free) {
-      if (sp == kTableSize) return;  // a chain longer than any real one: damaged
-      t.stack[sp++] = t.suffix[walk];
-      walk = t.prefix[walk];
-    }
-    // Below first_free and never the clear or end code: prefixes are earlier codes.
-    first_char = uint8_t(walk);
-    out.Put(first_char);
-    while (sp > 0) out.Put(t.stack[--sp]);
-    if (next < kTableSize) {
-      t.prefix[next] = uint16_t(old_code);
-      t.suffix[next] = first_char;
+    } else if (next < kTableSize) {
+      t->pos[next] = old_pos;
+      t->len[next] = uint16_t(old_len + 1);
+      t->prefix[next] = uint16_t(old_code);
+      t->suffix[next] = dst[0];
       ++next;
       if (next > max_code && code_size < kMaxCodeSize) {
         ++code_size;
@@ -195,7 +297,11 @@ void DecodeImageData(ByteReader& in, int min_code_size, PixelCursor& out) {
       }
     }
     old_code = code;
+    old_pos = out.pos();
+    old_len = n;
+    out.Advance(n);
   }
+  out.Finish();
 }
 
 }  // namespace
@@ -270,8 +376,8 @@ GifResult DecodeGif(Source& src, GifTarget& target, const GifLimits& limits) {
   // Pixels are bytes: a minimum code size outside 1..8 has no meaning, and 12 or more
   // would shift past the 12-bit codes. Such data is not decoded.
   if (min_code_size < 1 || min_code_size > 8) return result;
-  PixelCursor cursor(screen, limits, target);
-  DecodeImageData(in, min_code_size, cursor);
+  PixelRows rows(screen, limits, target);
+  if (!rows.done()) DecodeImageData(in, min_code_size, rows);
   return result;
 }
 

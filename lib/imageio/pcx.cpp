@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace imageio {
 
@@ -50,29 +52,38 @@ PcxStatus DecodePcx(Source& src, PcxTarget& target, const PcxLimits& limits) {
   src.Seek(128);
   ByteReader in(src);
   const int last_row = std::min(height, limits.y_limit);
-  int x = 0, y = 0;
-  while (y < last_row) {
-    int b = in.Get();
-    if (b < 0) break;
-    const bool single = b < 0xC0;
-    int count = 1;
-    if (!single) {
-      count = b - 0xC0;
-      b = in.Get();
-      if (b < 0) break;
+  // Each row ends at bytes_per_line; with none, every pixel or run is a row of one.
+  const int row_len = std::max(bytes_per_line, 1);
+  std::vector<uint8_t> row(static_cast<size_t>(row_len));
+  for (int y = 0; y < last_row; ++y) {
+    int x = 0, drawn = 0;  // drawn: the end of the last pixel or run that starts below x_limit
+    bool ended = false;
+    while (x < row_len) {
+      int b = in.Get();
+      if (b < 0) {
+        ended = true;
+        break;
+      }
+      int n = 1;
+      if (b >= 0xC0) {
+        const int count = b - 0xC0;
+        b = in.Get();
+        if (b < 0) {
+          ended = true;
+          break;
+        }
+        if (count == 0) continue;  // a run of no pixels draws nothing and does not move x
+        // A run that goes past the end of the row is cut there.
+        n = std::min(count, row_len - x);
+        std::memset(row.data() + x, b, size_t(n));
+      } else {
+        row[size_t(x)] = uint8_t(b);
+      }
+      if (x < limits.x_limit) drawn = x + n;
+      x += n;
     }
-    if (count == 0) continue;  // a run of no pixels draws nothing and does not move x
-    // The row ends at bytes_per_line: a run that goes past it is cut there.
-    int n = std::min(count, std::max(bytes_per_line - x, 1));
-    if (x < limits.x_limit) {
-      if (single) target.Plot(x, y, uint8_t(b));
-      else target.Run(x, x + n - 1, y, uint8_t(b));
-    }
-    x += n;
-    if (x >= bytes_per_line) {
-      x = 0;
-      ++y;
-    }
+    if (drawn > 0) target.PlotRow(0, y, std::span(row.data(), size_t(drawn)));
+    if (ended) break;
   }
   return PcxStatus::Done;
 }

@@ -26,6 +26,13 @@ constexpr uint32_t kScreenBytes = kWidth * kHeight;
 
 uint8_t* Screen() { return dospc::pc().vga.window(); }
 
+// Pixels from (x, y) rightwards, cut at the screen's edges.
+void StoreRow(int x, int y, std::span<const uint8_t> pixels) {
+  if (unsigned(y) >= unsigned(kHeight) || x < 0 || x >= kWidth) return;
+  const size_t n = std::min(pixels.size(), size_t(kWidth - x));
+  std::copy_n(pixels.data(), n, Screen() + y * kWidth + x);
+}
+
 // DAC entries from `first` on, through the write index that advances after each blue.
 void WriteDac(int first, std::span<const imageio::Rgb6> entries) {
   auto& m = dospc::pc();
@@ -116,6 +123,7 @@ class GifScreen13 final : public imageio::GifTarget {
   void Plot(int x, int y, uint8_t color) override {
     if (unsigned(x) < unsigned(kWidth) && unsigned(y) < unsigned(kHeight)) Screen()[y * kWidth + x] = color;
   }
+  void PlotRow(int x, int y, std::span<const uint8_t> pixels) override { StoreRow(x, y, pixels); }
 };
 
 // --- PCX --------------------------------------------------------------------------
@@ -125,15 +133,7 @@ class PcxScreen13 final : public imageio::PcxTarget {
   void SetPalette(int first, std::span<const imageio::Rgb6> entries) override {
     WriteDac(first, entries);
   }
-  void Plot(int x, int y, uint8_t color) override {
-    if (unsigned(x) < unsigned(kWidth) && unsigned(y) < unsigned(kHeight)) Screen()[y * kWidth + x] = color;
-  }
-  void Run(int x1, int x2, int y, uint8_t color) override {
-    if (unsigned(y) >= unsigned(kHeight)) return;
-    x1 = std::max(x1, 0);
-    x2 = std::min(x2, kWidth - 1);
-    if (x1 <= x2) std::fill(Screen() + y * kWidth + x1, Screen() + y * kWidth + x2 + 1, color);
-  }
+  void PlotRow(int x, int y, std::span<const uint8_t> pixels) override { StoreRow(x, y, pixels); }
 };
 
 // --- BMP --------------------------------------------------------------------------

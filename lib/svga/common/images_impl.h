@@ -4,8 +4,10 @@
 // pixels go on the drawing page and how the two forms differ. A form supplies a traits
 // struct `F` with:
 //   static bool kG1;                       // true: G1's rules, false: G2a's
-//   ScreenWidth(), ScreenHeight(), BytesPerLine(), MaskColor(), SetMaskColor(c)
-//   PSET, LINE, FILLBOX, PUT, GET, PRINT (the form's Tarvik routines), ResetScreen()
+//   ScreenWidth(), ScreenHeight(), BytesPerLine()
+//   PSET, FILLBOX, PUT, GET, PRINT (the form's Tarvik routines), ResetScreen()
+//   StoreRow(x, y, pixels)                 // StoreRowOn with the form's target
+//   PageRow(x, y, n)                       // PageRowOn, or nullptr where not used
 #pragma once
 
 #include <algorithm>
@@ -25,6 +27,8 @@
 #include "tarvik/imageio/gif.h"
 #include "tarvik/imageio/pcx.h"
 #include "tarvik/imageio/source.h"
+#include "tarvik/svga/kernel.h"
+#include "tarvik/svga/sprites.h"
 
 namespace svgaimages {
 
@@ -73,6 +77,31 @@ void PlotAt(int64_t x, int64_t y, uint8_t color) {
   if (Fits16(x) && Fits16(y)) F::PSET(int16_t(x), int16_t(y), color);
 }
 
+// Pixels x .. x + n - 1 of row y stored on target T's page as PSET stores them one by
+// one (opaque, those inside the clip rectangle), in one copy per window piece.
+template <class T>
+void StoreRowOn(int64_t x, int64_t y, std::span<const uint8_t> pixels) {
+  if (y < T::ClipY1() || y >= T::ClipY2()) return;
+  const int64_t x1 = std::max<int64_t>(x, T::ClipX1());
+  const int64_t x2 = std::min<int64_t>(x + int64_t(pixels.size()), T::ClipX2());
+  if (x1 >= x2) return;
+  svgacore::Window<T> w;
+  svgacore::Blit<T, svgacore::P8>::PutRow(w, svgacore::Draw<T, svgacore::P8>::Address(int(x1), int(y)),
+                                          pixels.data() + (x1 - x), uint32_t(x2 - x1), svgacore::Mask{});
+}
+
+// The page memory of pixels x .. x + n - 1 of row y when they all lie inside target T's
+// clip rectangle and in one piece of the window (moved there), else nullptr: a file row
+// can then be read straight onto the page.
+template <class T>
+uint8_t* PageRowOn(int64_t x, int64_t y, size_t n) {
+  if (y < T::ClipY1() || y >= T::ClipY2() || x < T::ClipX1() || x + int64_t(n) > T::ClipX2()) return nullptr;
+  svgacore::Window<T> w;
+  uint32_t run = 0;
+  uint8_t* p = w.At(svgacore::Draw<T, svgacore::P8>::Address(int(x), int(y)), run);
+  return run >= n ? p : nullptr;
+}
+
 inline void SetDac(int first, std::span<const imageio::Rgb6> entries) {
   dospc::Machine& m = dospc::pc();
   m.out(0x3C8, uint8_t(first));
@@ -107,6 +136,7 @@ void LoadGIF(std::string_view Filename, int XRes, int YRes) {
       if (xres > 0 && yres > 0) F::FILLBOX(0, 0, Clamp16(xres - 1), Clamp16(yres - 1), s.background);
     }
     void Plot(int x, int y, uint8_t color) override { PlotAt<F>(x, y, color); }
+    void PlotRow(int x, int y, std::span<const uint8_t> px) override { F::StoreRow(x, y, px); }
   } target;
   target.xres = XRes;
   target.yres = YRes;
@@ -128,11 +158,9 @@ void LoadPCX(std::string_view Filename, int Xpos, int Ypos) {
   struct Target : imageio::PcxTarget {
     int x0, y0;
     void SetPalette(int first, std::span<const imageio::Rgb6> e) override { SetDac(first, e); }
-    void Plot(int x, int y, uint8_t c) override { PlotAt<F>(int64_t(x0) + x, int64_t(y0) + y, c); }
-    void Run(int x1, int x2, int y, uint8_t c) override {
-      const int64_t sy = int64_t(y0) + y;
-      if (!Fits16(sy)) return;
-      F::LINE(Clamp16(int64_t(x0) + x1), int16_t(sy), Clamp16(int64_t(x0) + x2), int16_t(sy), c, -1);
+    // The pixels and runs of a row, as PSET and LINE would draw them.
+    void PlotRow(int x, int y, std::span<const uint8_t> px) override {
+      F::StoreRow(int64_t(x0) + x, int64_t(y0) + y, px);
     }
   } target;
   target.x0 = Xpos;
@@ -215,23 +243,40 @@ void LoadBMP(std::string_view Filename, int Xpos, int Ypos) {
     int x0, y0, screen_height;
     int64_t width = 0;
     RowBuffer row;
+    bool on_page = false;  // the row being read goes straight onto the page
     void SetPalette(int first, std::span<const imageio::Rgb6> e) override { SetDac(first, e); }
     RowRange Rows(int64_t height) override {
       if (!F::kG1) return {0, height - 1};  // G2a reads every row, draws those on screen
       return {std::max<int64_t>(0, -int64_t(y0)),
               std::min<int64_t>(height - 1, int64_t(screen_height) - 1 - y0)};
     }
-    std::span<uint8_t> Row(int64_t, int64_t row_bytes) override {
+    // G1 reads a row that lies whole on the screen and in one window piece straight
+    // into video memory (its pixels only, never the fill bytes); other rows go through
+    // the row buffer.
+    std::span<uint8_t> Row(int64_t r, int64_t row_bytes) override {
+      if constexpr (F::kG1) {
+        if (uint8_t* p = F::PageRow(x0, int64_t(y0) + r, size_t(width))) {
+          on_page = true;
+          return {p, size_t(width)};
+        }
+      }
+      on_page = false;
       if (row.bytes.empty()) row.Reset(width, row_bytes);
       return row.pixels(row_bytes);
     }
     // Only the bytes that arrived are drawn (a row cut short by the end of the file
-    // shows no stale pixels of the row before). Columns left of the screen are dropped
-    // here, so the row's x always fits the primitives' 16 bits.
+    // shows no stale pixels of the row before). G1 copies every pixel; G2a's PUT leaves
+    // out the mask colour. Columns left of the screen are dropped here, so the row's x
+    // always fits PUT's 16 bits.
     void RowRead(int64_t r, size_t got) override {
+      if (on_page) return;
       const int64_t y = y0 + r;
       if (y < 0 || y >= screen_height) return;
       const int64_t count = std::min<int64_t>(width, int64_t(got));
+      if constexpr (F::kG1) {
+        F::StoreRow(x0, y, row.pixels(count));
+        return;
+      }
       const int64_t skip = x0 < 0 ? -int64_t(x0) : 0;
       if (count <= skip || int64_t(x0) > INT16_MAX) return;
       F::PUT(int16_t(std::max(x0, 0)), int16_t(y), row.array(skip, count - skip));
@@ -242,12 +287,7 @@ void LoadBMP(std::string_view Filename, int Xpos, int Ypos) {
   target.screen_height = F::ScreenHeight();
   target.width = h.width;
   if (h.width <= 0 || h.width > 0x10000) return;
-  // G1 copies every pixel, its mask colour off for the load; G2a's row copy keeps the
-  // mask colour in force.
-  const int32_t saved_mask = F::MaskColor();
-  if (F::kG1) F::SetMaskColor(-1);
   imageio::BmpStatus s = imageio::DecodeBmp8(file.source(), target);
-  if (F::kG1) F::SetMaskColor(saved_mask);
   if (s != imageio::BmpStatus::Done) Fail<F>(file, imageio::BmpMessage(s));
 }
 

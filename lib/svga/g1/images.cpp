@@ -1,5 +1,6 @@
 // G1's image import and snapshot: the shared loaders with G1's rules.
 #include "common/images_impl.h"
+#include "g1/target.h"
 #include "tarvik/svga_g1.h"
 
 namespace g1 {
@@ -10,10 +11,14 @@ struct Form {
   static int ScreenWidth() { return Screen.ScreenWidth(); }
   static int ScreenHeight() { return Screen.ScreenHeight(); }
   static int BytesPerLine() { return Screen.BytesPerLine(); }
-  static int32_t MaskColor() { return Screen.Params.MaskColor; }
-  static void SetMaskColor(int32_t c) { g1::SetMaskColor(int16_t(c)); }
+  // Without a mode the drawing routines do nothing.
+  static void StoreRow(int64_t x, int64_t y, std::span<const uint8_t> px) {
+    if (ScreenWidth() != 0) svgaimages::StoreRowOn<Target>(x, y, px);
+  }
+  static uint8_t* PageRow(int64_t x, int64_t y, size_t n) {
+    return ScreenWidth() != 0 ? svgaimages::PageRowOn<Target>(x, y, n) : nullptr;
+  }
   static constexpr auto PSET = &Tarvik::PSET;
-  static constexpr auto LINE = &Tarvik::LINE;
   static constexpr auto FILLBOX = &Tarvik::FILLBOX;
   static constexpr auto PUT = &Tarvik::PUT;
   static constexpr auto GET = &Tarvik::GET;

@@ -23,8 +23,9 @@ struct Page : imageio::GifTarget, imageio::PcxTarget, imageio::BmpTarget {
   void Start(const imageio::GifScreen&) override { ++starts; }
   void Plot(int x, int y, uint8_t c) override { px[{x, y}] = c; }
   void SetPalette(int, std::span<const imageio::Rgb6>) override {}
-  void Run(int x1, int x2, int y, uint8_t c) override {
-    for (int x = x1; x <= x2; ++x) px[{x, y}] = c;
+  // The GIF and PCX rows.
+  void PlotRow(int x, int y, std::span<const uint8_t> p) override {
+    for (size_t i = 0; i < p.size(); ++i) px[{x + int(i), y}] = p[i];
   }
   RowRange Rows(int64_t) override { return {first, last}; }
   std::span<uint8_t> Row(int64_t, int64_t n) override {

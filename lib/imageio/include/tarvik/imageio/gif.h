@@ -1,5 +1,5 @@
-// GIF87a decoder: header, colour table, blocks, and LZW image data drawn pixel by pixel
-// into a GifTarget.
+// GIF87a decoder: header, colour table, blocks, and LZW image data drawn row by row into
+// a GifTarget.
 //
 // The file is read strictly in order and only up to the end of the first image's data.
 // The decoder stops (without a message) on damaged data: a code above the next free
@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "tarvik/imageio/palette.h"
@@ -35,6 +36,10 @@ class GifTarget {
   virtual void Start(const GifScreen& screen) = 0;
   // One pixel; 0 <= x < x_limit, 0 <= y < y_limit.
   virtual void Plot(int x, int y, uint8_t color) = 0;
+  // The pixels x .. x + pixels.size() - 1 of row y, the same that Plot would get one by
+  // one: the decoder hands out each row (cut at x_limit) once it is complete, and the
+  // part decoded of a row the data ends in. By default, Plot for each pixel.
+  virtual void PlotRow(int x, int y, std::span<const uint8_t> pixels);
 };
 
 struct GifLimits {

@@ -1,5 +1,5 @@
 // 8-bit PCX decoder: the 128-byte header, the 256-colour table at the end of the file,
-// and the run-length data drawn as pixels and horizontal runs into a PcxTarget.
+// and the run-length data decoded a row at a time and drawn into a PcxTarget.
 //
 // Each row is the header's bytes-per-line wide; a run never reaches past its row (the
 // part beyond is dropped) and the decoder stops after the image's last row, at the end
@@ -20,11 +20,11 @@ class PcxTarget {
   virtual ~PcxTarget() = default;
   // DAC entries first .. first + entries.size() - 1.
   virtual void SetPalette(int first, std::span<const Rgb6> entries) = 0;
-  // One pixel at (x, y) of the image, and a run from x1 to x2 (x1 <= x2) of row y.
-  // Both come only for x (x1) below x_limit and y below y_limit; clipping the rest is
-  // the target's.
-  virtual void Plot(int x, int y, uint8_t color) = 0;
-  virtual void Run(int x1, int x2, int y, uint8_t color) = 0;
+  // Pixels x .. x + pixels.size() - 1 of image row y (y below y_limit; x is 0): those of
+  // every single pixel and run of the row that starts below x_limit, and no others (a
+  // run that starts there may reach past it). A row the file ends in comes as far as it
+  // was decoded. Clipping the rest is the target's.
+  virtual void PlotRow(int x, int y, std::span<const uint8_t> pixels) = 0;
 };
 
 struct PcxLimits {
