@@ -174,16 +174,16 @@ constexpr uint64_t Repeat8(uint32_t raw, unsigned phase) {
 // p + n starts on a pixel); long rows go to the C library's fills.
 template <unsigned B>
 [[gnu::always_inline]] inline void FillRows(uint8_t* p, uint32_t n, uint32_t pitch, uint32_t rows, uint64_t v) {
-  auto each = [&](auto fill) {
+  auto each = [&](auto fill) __attribute__((always_inline)) {
     for (uint32_t r = 0; r < rows; ++r, p += pitch) fill(p);
   };
   if (n >= 256) {
     if constexpr (B == 1) {
-      return each([&](uint8_t* q) { std::memset(q, int(v & 0xFF), n); });
+      return each([&](uint8_t* q) __attribute__((always_inline)) { std::memset(q, int(v & 0xFF), n); });
     } else {
       // wchar_t is 32 bits here: wmemset is the library's dword fill.
       if ((reinterpret_cast<uintptr_t>(p) & 3) == 0 && (pitch & 3) == 0) {
-        return each([&](uint8_t* q) {
+        return each([&](uint8_t* q) __attribute__((always_inline)) {
           std::wmemset(reinterpret_cast<wchar_t*>(q), wchar_t(uint32_t(v)), n / 4);
           if (n & 3) std::memcpy(q + (n & ~3u), &v, 2);
         });
@@ -194,35 +194,35 @@ template <unsigned B>
     // One 16-byte store per step (a plain 16-byte memcpy may become two 8-byte stores).
     using V16 = uint64_t __attribute__((vector_size(16), aligned(1), may_alias));
     const V16 v16 = {v, v};
-    auto at = [&](uint8_t* q, uint32_t i) { *reinterpret_cast<V16*>(q + i) = v16; };
+    auto at = [&](uint8_t* q, uint32_t i) __attribute__((always_inline)) { *reinterpret_cast<V16*>(q + i) = v16; };
     // Up to 128 bytes: stores from both ends that meet or overlap in the middle.
-    if (n <= 32) return each([&](uint8_t* q) { at(q, 0), at(q, n - 16); });
-    if (n <= 64) return each([&](uint8_t* q) { at(q, 0), at(q, 16), at(q, n - 32), at(q, n - 16); });
+    if (n <= 32) return each([&](uint8_t* q) __attribute__((always_inline)) { at(q, 0), at(q, n - 16); });
+    if (n <= 64) return each([&](uint8_t* q) __attribute__((always_inline)) { at(q, 0), at(q, 16), at(q, n - 32), at(q, n - 16); });
     if (n <= 128) {
-      return each([&](uint8_t* q) {
+      return each([&](uint8_t* q) __attribute__((always_inline)) {
         at(q, 0), at(q, 16), at(q, 32), at(q, 48), at(q, n - 64), at(q, n - 48), at(q, n - 32), at(q, n - 16);
       });
     }
-    return each([&](uint8_t* q) {
+    return each([&](uint8_t* q) __attribute__((always_inline)) {
       uint32_t i = 0;
       for (; i + 16 <= n; i += 16) at(q, i);
       if (i != n) at(q, n - 16);
     });
   }
   if (n >= 8) {
-    return each([&](uint8_t* q) {
+    return each([&](uint8_t* q) __attribute__((always_inline)) {
       std::memcpy(q, &v, 8);
       std::memcpy(q + n - 8, &v, 8);
     });
   }
   if (n >= 4) {
     const uint32_t d = uint32_t(v);
-    return each([&](uint8_t* q) {
+    return each([&](uint8_t* q) __attribute__((always_inline)) {
       std::memcpy(q, &d, 4);
       std::memcpy(q + n - 4, &d, 4);
     });
   }
-  each([&](uint8_t* q) {
+  each([&](uint8_t* q) __attribute__((always_inline)) {
     for (uint32_t i = 0; i < n; ++i) q[i] = uint8_t(v >> (8 * i));
   });
 }
@@ -576,10 +576,10 @@ struct Draw {
             bool on = pattern & 0x8000;
             pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
             if (on) Put<decltype(m)::value>(q + o, p);
-            // Selects rather than branches: which step comes next is not predictable.
-            const bool straight = e < 0;
-            e += straight ? inc_straight : inc_diag;
-            o += straight ? step_straight : step_diag;
+            // Arithmetic rather than a branch: which step comes next is not predictable.
+            const int32_t straight = e >> 31;  // all ones when e < 0
+            e += inc_diag + ((inc_straight - inc_diag) & straight);
+            o += step_diag + ((step_straight - step_diag) & straight);
           }
           a += uint32_t(o);
         }
