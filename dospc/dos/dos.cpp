@@ -308,19 +308,25 @@ uint16_t Dos::Read(uint16_t handle, void* buffer, uint16_t count, uint16_t& done
     }
   };
   if (f.buffered()) {
-    constexpr size_t kAhead = 64 * 1024;
+    // Most reads are served from the read-ahead in one copy.
+    if (count != 0 && count <= f.ahead_len - f.ahead_pos) {
+      std::memcpy(p, f.ahead.get() + f.ahead_pos, count);
+      f.ahead_pos += count;
+      done = count;
+      return kOk;
+    }
     while (done < count) {
       if (f.ahead_pos == f.ahead_len) {
         f.ahead_base += int64_t(f.ahead_len);
         f.ahead_pos = f.ahead_len = 0;
-        f.ahead.resize(kAhead);
-        ssize_t n = host_read(f.ahead.data(), kAhead);
+        if (!f.ahead) f.ahead.reset(new uint8_t[Impl::kAhead]);
+        ssize_t n = host_read(f.ahead.get(), Impl::kAhead);
         if (n < 0) return kReadFault;
         if (n == 0) break;
         f.ahead_len = size_t(n);
       }
       size_t n = std::min<size_t>(count - done, f.ahead_len - f.ahead_pos);
-      std::memcpy(p + done, f.ahead.data() + f.ahead_pos, n);
+      std::memcpy(p + done, f.ahead.get() + f.ahead_pos, n);
       f.ahead_pos += n;
       done = uint16_t(done + n);
     }

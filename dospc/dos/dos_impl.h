@@ -27,11 +27,13 @@ struct Dos::Impl {
     // Read-ahead of a file opened for reading only: bytes [base, base + len) of the
     // file, `pos` of them consumed; the host position is then base + len. Programs read
     // row by row (one DOS call a row), which this turns into a few large host reads.
-    std::vector<uint8_t> ahead;
+    std::unique_ptr<uint8_t[]> ahead;  // kAhead bytes, allocated at the first read
     int64_t ahead_base = 0;
     size_t ahead_pos = 0, ahead_len = 0;
     bool buffered() const { return access == OpenAccess::Read; }
   };
+
+  static constexpr size_t kAhead = 64 * 1024;
 
   Impl(Machine& m, Dos& dos);
   ~Impl();

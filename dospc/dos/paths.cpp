@@ -231,11 +231,21 @@ Status Drives::resolve(std::string_view path, Resolved& out, bool wildcards) con
   }
   out.dirs = dirs;
   out.host_dir = join(root_dir, dirs);
-  if (!is_dir(out.host_dir)) return Status::PathNotFound;
 
   // "NAME." is "NAME" without extension.
   std::string leaf_s(leaf);
   while (leaf_s.size() > 1 && leaf_s.back() == '.') leaf_s.pop_back();
+  // A name that exists as spelt: one stat answers for the directory and the leaf.
+  if (!leaf_s.empty() && leaf_s[0] != '.' && !has_wildcards(leaf_s)) {
+    struct stat st;
+    if (::stat((out.host_dir + "/" + leaf_s).c_str(), &st) == 0) {
+      out.leaf = leaf_s;
+      out.exists = true;
+      out.is_dir = S_ISDIR(st.st_mode);
+      return Status::Ok;
+    }
+  }
+  if (!is_dir(out.host_dir)) return Status::PathNotFound;
   if (leaf_s.empty()) {
     out.exists = true;
     out.is_dir = true;
