@@ -291,8 +291,8 @@ void GIF_photo_giflib(benchmark::State& s) { GifLib(s, TheFiles().photo_gif, The
 void GIF_flat_giflib(benchmark::State& s) { GifLib(s, TheFiles().flat_gif, TheFiles().flat); }
 BENCHMARK(GIF_photo_giflib)->Unit(benchmark::kMillisecond);
 BENCHMARK(GIF_flat_giflib)->Unit(benchmark::kMillisecond);
-bool g1r = benchsupport::ratio("GIF_photo_g1", "GIF_photo_giflib");
-bool g2r = benchsupport::ratio("GIF_flat_g1", "GIF_flat_giflib");
+bool g1r = benchsupport::ratio("GIF_photo_g1", "GIF_photo_giflib", "< 1");
+bool g2r = benchsupport::ratio("GIF_flat_g1", "GIF_flat_giflib", "< 1");
 bool g3r = benchsupport::ratio("GIF_photo_decoder", "GIF_photo_giflib", "< 1.5");
 bool g4r = benchsupport::ratio("GIF_flat_decoder", "GIF_flat_giflib", "< 1.5");
 #endif
@@ -344,7 +344,7 @@ void BMP_sdl2_image(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kW * kH);
 }
 BENCHMARK(BMP_sdl2_image)->Unit(benchmark::kMillisecond);
-bool b3r = benchsupport::ratio("BMP_g1", "BMP_sdl2_image");
+bool b3r = benchsupport::ratio("BMP_g1", "BMP_sdl2_image", "<= 1");
 bool b4r = benchsupport::ratio("BMP_decoder", "BMP_sdl2_image", "< 1.5");
 #endif
 
@@ -404,8 +404,8 @@ void PCX_photo_allegro4(benchmark::State& s) { PcxAllegro(s, "PHOTO.PCX"); }
 void PCX_flat_allegro4(benchmark::State& s) { PcxAllegro(s, "FLAT.PCX"); }
 BENCHMARK(PCX_photo_allegro4)->Unit(benchmark::kMillisecond);
 BENCHMARK(PCX_flat_allegro4)->Unit(benchmark::kMillisecond);
-bool p1r = benchsupport::ratio("PCX_photo_g1", "PCX_photo_allegro4");
-bool p2r = benchsupport::ratio("PCX_flat_g1", "PCX_flat_allegro4");
+bool p1r = benchsupport::ratio("PCX_photo_g1", "PCX_photo_allegro4", "< 1");
+bool p2r = benchsupport::ratio("PCX_flat_g1", "PCX_flat_allegro4", "< 1");
 bool p3r = benchsupport::ratio("PCX_photo_decoder", "PCX_photo_allegro4", "< 1.5");
 bool p4r = benchsupport::ratio("PCX_flat_decoder", "PCX_flat_allegro4", "< 1.5");
 #endif
