@@ -89,6 +89,32 @@ TEST_F(G2aText, LoadedFontsOfTenAndSixPixels) {
   }
 }
 
+// Cells cut by the left, right and bottom edges at every column phase (the row bits
+// repeat every 16 columns of a wide cell), and rows that cross the end of a 64 KB window
+// (row 102 of 640 x 480 at column 256) or end just before it.
+TEST_F(G2aText, LoadedFontsClippedAndAcrossAWindowEnd) {
+  const struct {
+    int x, y;
+  } spots[] = {{-9, 3}, {-15, 3}, {-27, 3}, {617, 3}, {620, 470}, {230, 95}, {250, 90}, {212, 95}};
+  const std::string text = "Hi!\xDB@";
+  for (int width : {6, 8, 10, 20}) {
+    std::vector<uint8_t> glyphs;
+    WriteFile("W.FNT", FontFile(width, 16, glyphs));
+    T::LoadFONT("W.FNT");
+    for (const auto& s : spots) {
+      for (int16_t b : {1, -1}) {
+        SCOPED_TRACE(testing::Message() << width << " at " << s.x << "," << s.y << " bg " << b);
+        T::CLS(7);
+        T::PRINT(int16_t(s.x), int16_t(s.y), text, 12, b);
+        const auto want = libtest::ModelText(s.x, s.y, text, glyphs, width, 16, 640, 480);
+        EXPECT_EQ(Drawn(12), want.fg);
+        if (b >= 0) EXPECT_EQ(Drawn(1), want.bg);
+        else EXPECT_EQ(size_t(std::count(vram(), vram() + 640 * 480, 7)), size_t(640 * 480) - want.fg.size());
+      }
+    }
+  }
+}
+
 TEST_F(G2aText, LoadedFontOutlivesRomFontAndModeChanges) {
   std::vector<uint8_t> glyphs;
   WriteFile("Tarvik.Fnt", FontFile(8, 16, glyphs));

@@ -1,5 +1,6 @@
 // Bitmap text over the drawing kernel's target: cells of FontWidth x FontHeight pixels,
-// one glyph byte per pixel row (bit 7 leftmost), every pixel through the pixel store.
+// one glyph byte per pixel row (bit 7 leftmost). Opaque 8-bit pixels go eight at a time
+// through byte masks, every other pixel through the pixel store.
 #pragma once
 
 #include <algorithm>
@@ -43,83 +44,129 @@ constexpr bool GlyphBit(uint8_t row, unsigned c) {
   return c < 8 && ((row >> (7 - c)) & 1);
 }
 
-// Byte masks of the eight pixels of a glyph row: byte c of kRowMask[bits] is FFh when
-// bit 7 - c is set (little-endian, byte 0 the leftmost pixel).
-inline constexpr auto kRowMask = [] {
-  struct Table {
-    uint64_t m[256];
-  } t{};
-  for (unsigned b = 0; b < 256; ++b)
-    for (unsigned c = 0; c < 8; ++c)
-      if (b & (0x80u >> c)) t.m[b] |= uint64_t(0xFF) << (8 * c);
-  return t;
-}();
-
 template <class T, class Px>
 struct Text {
   using K = Draw<T, Px>;
   static constexpr unsigned B = Px::kBytes;
 
   // PRINT: cells from (x, y) to the right, C for set bits when fg_on, B for clear bits
-  // when bg_on; clipped to the clip rectangle pixel by pixel.
+  // when bg_on; clipped to the clip rectangle pixel by pixel. Drawn a pixel row at a
+  // time across every visible cell (each pixel is stored once, so the order does not
+  // change the result).
   static void Print(int x, int y, std::string_view text, const FontImage& f, bool fg_on, uint32_t fg,
                     bool bg_on, uint32_t bg) {
     if (text.empty() || (!fg_on && !bg_on) || f.height == 0 || f.width == 0) return;
+    const typename K::Geo g;
+    // Clip columns relative to the first cell's left edge; cell i spans columns
+    // i * width .. (i + 1) * width - 1, and the cells first..end - 1 reach into the clip.
+    const int64_t width = f.width, left = int64_t(g.x1) - x, right = int64_t(g.x2) - x;
+    if (right <= 0) return;
+    const size_t first = left > 0 ? size_t(left / width) : 0;
+    const size_t end = std::min(text.size(), size_t((right + width - 1) / width));
+    const int r0 = std::max(0, g.y1 - y), r1 = std::min(int(f.height), g.y2 - y);
+    const int64_t col0 = std::max(left, int64_t(first) * width);
+    const int64_t col1 = std::min(right, int64_t(end) * width);
+    if (first >= end || col0 >= col1 || r0 >= r1) return;
     Window<T> w;
-    Pen pf = K::MakePen(fg), pb = K::MakePen(bg);
+    const Pen pf = K::MakePen(fg), pb = K::MakePen(bg);
     WithMix<Px>(MixFor(StoreKind::Side, Px::kBits, pf.level, pf.map != nullptr), [&](auto m) {
       constexpr Mix M = decltype(m)::value;
-      const int width = int(f.width);
-      const uint64_t fg8 = 0x0101010101010101ull * (pf.raw & 0xFF), bg8 = 0x0101010101010101ull * (pb.raw & 0xFF);
-      const int cx1 = T::ClipX1(), cx2 = T::ClipX2(), cy1 = T::ClipY1(), cy2 = T::ClipY2();
-      const int r0 = std::max(0, cy1 - y), r1 = std::min(int(f.height), cy2 - y);
-      int cell = x;
-      for (unsigned char k : text) {
-        const int c0 = std::max(0, cx1 - cell), c1 = std::min(width, cx2 - cell);
-        if (cell >= cx2) break;  // every further cell lies right of the clip
-        if (c0 < c1) {
-          const size_t glyph = size_t(k) * f.height;
-          for (int r = r0; r < r1; ++r) {
-            const uint8_t bits = glyph + r < f.size ? f.glyphs[glyph + r] : 0;
-            uint32_t a = K::Address(cell + c0, y + r);
-            uint32_t run;
-            uint8_t* p = w.At(a, run);
-            if (run >= uint32_t(c1 - c0) * B) {
-              int c = c0;
-              if constexpr (B == 1 && M == Mix::Opaque) {
-                // Eight pixels at once: the glyph bits select between the colours (or
-                // what is there) through a byte mask.
-                if (c0 == 0 && c1 >= 8) {
-                  const uint64_t m8 = kRowMask.m[bits];
-                  uint64_t old;
-                  std::memcpy(&old, p, 8);
-                  const uint64_t on = fg_on ? (fg8 & m8) : (old & m8);
-                  const uint64_t off = bg_on ? (bg8 & ~m8) : (old & ~m8);
-                  const uint64_t v = on | off;
-                  std::memcpy(p, &v, 8);
-                  c = 8;
-                  p += 8;
-                }
-              }
-              for (; c < c1; ++c, p += B) {
-                const bool on = GlyphBit(bits, unsigned(c));
-                if (on ? !fg_on : !bg_on) continue;
-                const Pen& pen = on ? pf : pb;
-                if constexpr (M == Mix::Opaque) StorePixel<Px>(p, pen.raw);
-                else K::template Store<M>(w, a + uint32_t(c - c0) * B, pen);
-              }
-            } else {
-              for (int c = c0; c < c1; ++c) {
-                const bool on = GlyphBit(bits, unsigned(c));
-                if (on ? !fg_on : !bg_on) continue;
-                K::template Store<M>(w, a + uint32_t(c - c0) * B, on ? pf : pb);
-              }
+      const uint64_t fg_mask = fg_on ? ~0ull : 0, bg_mask = bg_on ? ~0ull : 0;
+      // Kept in locals: a store through a byte pointer could alias the font and the text.
+      const uint8_t* const glyphs = f.glyphs;
+      const char* const chars = text.data();
+      const size_t height = f.height, size = f.size;
+      for (int r = r0; r < r1; ++r) {
+        auto bits = [&](size_t i) {
+          const size_t at = size_t(uint8_t(chars[i])) * height + size_t(r);
+          return at < size ? glyphs[at] : uint8_t(0);
+        };
+        const uint32_t a = g.Address(x + int(col0), y + r);
+        if constexpr (B == 1 && M == Mix::Opaque) {
+          // The whole visible row in one window piece, with room for an 8-byte store
+          // from its last column: eight pixels at a time.
+          uint32_t run;
+          uint8_t* p = w.At(a, run);
+          if (run >= uint32_t(col1 - col0) + 7) {
+            const Colors8 k{pf.pattern, pb.pattern, fg_mask, bg_mask};
+            size_t i = first;
+            // A first cell cut by the left clip edge.
+            if (col0 > int64_t(i) * width) {
+              Row8(p, bits(i), int(col0 - int64_t(i) * width), int(std::min(width, right - int64_t(i) * width)), k);
+              p += (int64_t(i) + 1) * width - col0;
+              ++i;
             }
+            // Whole cells, then a last one cut by the right clip edge.
+            const size_t whole = int64_t(end) * width > right ? end - 1 : end;
+            if (width == 8) {
+              for (; i < whole; ++i, p += 8) Cell8(p, bits(i), k);
+            } else {
+              for (; i < whole; ++i, p += width) Row8(p, bits(i), 0, int(width), k);
+            }
+            if (i < end) Row8(p, bits(i), 0, int(right - int64_t(i) * width), k);
+            continue;
           }
         }
-        cell += width;
+        for (size_t i = first; i < end; ++i) {
+          const int64_t cell = int64_t(i) * width;
+          const int c0 = int(std::max<int64_t>(0, left - cell)), c1 = int(std::min(width, right - cell));
+          CellRow<M>(w, a + uint32_t(cell + c0 - col0) * B, bits(i), c0, c1, fg_on, pf, bg_on, pb);
+        }
       }
     });
+  }
+
+ private:
+  // The packed colours repeated over eight pixels, and which of them are drawn (all
+  // ones or zero).
+  struct Colors8 {
+    uint64_t fg, bg, fg_on, bg_on;
+  };
+
+  // Eight columns of a glyph row at p in one 8-byte store; a pixel left undrawn keeps
+  // what the screen has.
+  [[gnu::always_inline]] static void Store8(uint8_t* p, uint64_t on, uint64_t cols, const Colors8& k) {
+    const uint64_t drawn = ((on & k.fg_on) | (~on & k.bg_on)) & cols;
+    const uint64_t v = (k.fg & on) | (k.bg & ~on);
+    if (drawn == ~0ull) {
+      std::memcpy(p, &v, 8);
+    } else if (drawn != 0) {
+      uint64_t old;
+      std::memcpy(&old, p, 8);
+      old = (old & ~drawn) | (v & drawn);
+      std::memcpy(p, &old, 8);
+    }
+  }
+  [[gnu::always_inline]] static void Cell8(uint8_t* p, uint8_t bits, const Colors8& k) {
+    Store8(p, kByteMask[bits], ~0ull, k);
+  }
+
+  // Columns c0..c1 - 1 of a cell row at 8 bits, p at column c0, in 8-column chunks
+  // (chunk j holds the row bits when j is even, none when odd: GlyphBit).
+  static void Row8(uint8_t* p, uint8_t bits, int c0, int c1, const Colors8& k) {
+    for (int c = c0; c < c1;) {
+      const int s = c & 7, n = std::min(8 - s, c1 - c);
+      const uint64_t on = (c & 8) ? 0 : kByteMask[bits] >> (8 * s);
+      Store8(p, on, n == 8 ? ~0ull : (uint64_t(1) << (8 * n)) - 1, k);
+      p += n;
+      c += n;
+    }
+  }
+
+  // Columns c0..c1 - 1 of a cell row pixel by pixel from linear address a (column c0).
+  template <Mix M>
+  static void CellRow(Window<T>& w, uint32_t a, uint8_t bits, int c0, int c1, bool fg_on, const Pen& pf, bool bg_on,
+                      const Pen& pb) {
+    uint32_t run;
+    uint8_t* p = w.At(a, run);
+    const bool direct = M == Mix::Opaque && run >= uint32_t(c1 - c0) * B;
+    for (int c = c0; c < c1; ++c, a += B, p += B) {
+      const bool on = GlyphBit(bits, unsigned(c));
+      if (on ? !fg_on : !bg_on) continue;
+      const Pen& pen = on ? pf : pb;
+      if (direct) StorePixel<Px>(p, pen.raw);
+      else K::template Store<M>(w, a, pen);
+    }
   }
 };
 
