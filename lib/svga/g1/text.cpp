@@ -4,8 +4,9 @@
 // the background pass over their 16 pixels with the inverted row bits of both characters
 // as the line pattern, then the foreground pass with the row bits themselves. A last
 // character without a neighbour gets a 9-pixel line whose ninth pattern bit is 0. Only a
-// colour of exactly -1 skips its pass. The pixels are those of the second generation's
-// PRINT with the same 8-pixel font.
+// colour of exactly -1 skips its pass; a line whose pattern has no set bit would draw
+// nothing and is left out. The pixels are those of the second generation's PRINT with the
+// same 8-pixel font.
 #include <vector>
 
 #include "g1/target.h"
@@ -47,8 +48,8 @@ void PRINT(int16_t X, int16_t Y, std::string_view text, int16_t C, int16_t B) {
       // inverted pattern.
       const uint16_t clear = pair ? uint16_t(~bits) : uint16_t(~bits & 0xFF00);
       const int16_t y = int16_t(Y + int(r));
-      if (B != -1) LINE(int16_t(x), y, int16_t(x_end), y, B, int16_t(clear));
-      if (C != -1) LINE(int16_t(x), y, int16_t(x_end), y, C, int16_t(bits));
+      if (B != -1 && clear != 0) LINE(int16_t(x), y, int16_t(x_end), y, B, int16_t(clear));
+      if (C != -1 && bits != 0) LINE(int16_t(x), y, int16_t(x_end), y, C, int16_t(bits));
     }
   }
 }

@@ -41,6 +41,7 @@ TEST_F(G1Text, TransparentAndSolidBackgrounds) {
       {-4, 0, "MW", 15, 0},       // negative X: only the visible columns
       {620, 470, "Hello", 9, 1},  // clipped at the right and bottom edges
       {10, 10, "\x80\xF9\xDB", 12, -1},
+      {30, 30, "\xDB\xDB", 5, 0},  // full blocks: no background pixel in a row pair
       {0, 0, std::string_view("A\0B", 3), 15, 0},  // the string ends at the zero byte
   };
   for (const auto& c : cases) {
