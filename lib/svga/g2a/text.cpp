@@ -29,7 +29,7 @@ void PRINT(int16_t X, int16_t Y, std::string_view text, int16_t C, int16_t B) {
   static std::vector<uint8_t> font;
   svgacore::FontImage f;
   if (Offscreen.FontLoaded) {
-    font.assign(svgacore::kFontBufferBytes, 0);
+    font.resize(kFontImageBytes);  // every byte is the block's (zeros when the move fails)
     BlockRead(0, font.data(), kFontImageBytes);
     f.width = uint16_t(font[0] | (font[1] << 8));
     f.height = uint16_t(font[2] | (font[3] << 8));
