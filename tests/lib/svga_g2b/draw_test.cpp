@@ -3,6 +3,7 @@
 #include <map>
 
 #include "lib/svga_fixture.h"
+#include "tarvik/ems_g2b.h"
 #include "tarvik/svga_g2b.h"
 
 namespace {
@@ -37,6 +38,27 @@ class G2bDraw : public MachineTest {
     g2b::SetBlendLevel(1);
   }
 };
+
+// A patterned Bresenham line: the pattern's bit 15 first, rotated left at each pixel.
+Points PatternedLine(int x, int y, int x1, int y1, uint16_t style) {
+  Points p;
+  int dx = std::abs(x1 - x), dy = std::abs(y1 - y);
+  int major = std::max(dx, dy), minor = std::min(dx, dy), d = 2 * minor - major;
+  int sx = x1 < x ? -1 : 1, sy = y1 < y ? -1 : 1;
+  uint32_t pattern = style;
+  for (int i = 0; i <= major; ++i) {
+    if (pattern & 0x8000) p.insert({x, y});
+    pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
+    if (d < 0) {
+      d += 2 * minor;
+      (dx > dy ? x : y) += dx > dy ? sx : sy;
+    } else {
+      d += 2 * (minor - major);
+      x += sx, y += sy;
+    }
+  }
+  return p;
+}
 
 // The second-generation circle, straight from its four passes.
 Points NewRuleCircle(int cx, int cy, int r) {
@@ -132,6 +154,51 @@ TEST_F(G2bDraw, PixelsAndSpansAcrossTheWindowBoundary) {
   g2b::Set640x480(16);
   T::FILLBOX(0, 51, 639, 51, 0x1F3F1F);  // row 51 crosses 65536 at 16 bits
   for (int x = 0; x < 640; ++x) ASSERT_EQ(Raw(x, 51), 0xFFFFu) << x;
+}
+
+// Long lines in every direction cross several windows (and, at 24 bits, pixels that
+// straddle two); the same lines drawn into an EMS buffer cross its 16 KB pages.
+TEST_F(G2bDraw, LinesAcrossWindowsAndEmsPages) {
+  const struct {
+    int x, y, x1, y1;
+  } lines[] = {{320, 240, 639, 0},   {320, 240, 639, 479}, {320, 240, 0, 479}, {320, 240, 0, 0},
+               {320, 240, 400, 0},   {320, 240, 240, 479}, {5, 470, 630, 10}, {630, 10, 5, 470},
+               {0, 100, 639, 101},   {639, 300, 0, 299},   {100, 0, 101, 479}, {101, 479, 100, 0}};
+  const uint16_t style = 0xF0F3;
+  for (int bits : {8, 16, 24, 32}) {
+    g2b::Set640x480(bits);
+    const uint32_t bpl = g2b::Screen.BytesPerLine, bpp = g2b::Screen.BytesPerPixel;
+    const uint16_t handle = g2b::AllExpMem(int32_t(bpl * 480));
+    const int32_t color = bits == 8 ? 0x5A : g2b::RGB2Color(200, 100, 50);
+    // The raw pixels of the screen, then of the EMS buffer.
+    auto screen_px = [&](int x, int y) { return Raw(x, y); };
+    auto ems_px = [&](int x, int y) {
+      uint32_t a = uint32_t(y) * bpl + uint32_t(x) * bpp, v = 0;
+      for (uint32_t i = 0; i < bpp; ++i, ++a) v |= uint32_t(m().ems.page_data(handle, uint16_t(a / 16384))[a % 16384]) << (8 * i);
+      return v;
+    };
+    for (bool ems : {false, true}) {
+      if (ems) g2b::DefineEMSbufferSize(handle, 639, 479, 1);
+      for (const auto& l : lines) {
+        SCOPED_TRACE(testing::Message() << bits << " bits" << (ems ? " in EMS, " : ", ") << l.x << ","
+                                        << l.y << " to " << l.x1 << "," << l.y1);
+        T::CLS(0);
+        T::LINE(int16_t(l.x), int16_t(l.y), int16_t(l.x1), int16_t(l.y1), color, int16_t(style));
+        Points drawn;
+        uint32_t first = 0;
+        for (int y = 0; y < 480; ++y)
+          for (int x = 0; x < 640; ++x)
+            if (uint32_t v = ems ? ems_px(x, y) : screen_px(x, y)) {
+              if (!first) first = v;
+              ASSERT_EQ(v, first) << "every pixel holds the same colour: " << x << "," << y;
+              drawn.insert({x, y});
+            }
+        ASSERT_EQ(drawn, PatternedLine(l.x, l.y, l.x1, l.y1, style));
+        ASSERT_EQ(T::POINT(int16_t(l.x), int16_t(l.y)), color);
+      }
+      g2b::Setpage(0);
+    }
+  }
 }
 
 TEST_F(G2bDraw, HlineOrderAndClipping) {
