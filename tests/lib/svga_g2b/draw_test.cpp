@@ -154,6 +154,12 @@ TEST_F(G2bDraw, PixelsAndSpansAcrossTheWindowBoundary) {
   g2b::Set640x480(16);
   T::FILLBOX(0, 51, 639, 51, 0x1F3F1F);  // row 51 crosses 65536 at 16 bits
   for (int x = 0; x < 640; ++x) ASSERT_EQ(Raw(x, 51), 0xFFFFu) << x;
+  // A box over many windows, some rows split between two, some pixels too.
+  g2b::Set640x480(24);
+  T::FILLBOX(630, 470, 10, 20, 0x0A0B0C);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      ASSERT_EQ(Raw(x, y), x >= 10 && x <= 630 && y >= 20 && y <= 470 ? 0x0A0B0Cu : 0u) << x << "," << y;
 }
 
 // Long lines in every direction cross several windows (and, at 24 bits, pixels that
