@@ -1,6 +1,7 @@
 // G2b: GET/PUT in 8 and 16 bits with the viewport, the mask colour and blending; PRINT in
 // direct colour; EMS buffers as drawing targets and the EMS put and get.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "lib/svga_fixture.h"
@@ -94,6 +95,48 @@ TEST_F(G2bSprites, SixteenBitMaskAndEvenMix) {
   EXPECT_EQ(At16(0, 1), 0xF000);  // each half masked with 7BEFh
   EXPECT_EQ(At16(1, 1), 0x03E0 + 0x000F);
   g2b::SetBlendLevel(0);
+}
+
+// PUT against a pixel-by-pixel model in every pixel size: widths from one pixel to rows
+// of many 16-byte pieces with an overlapping last one, rows on both sides of the end of
+// the first window and across it, a left part cut off by the viewport, and mask colours
+// none, one the image holds, and one wider than the pixels (which matches nothing).
+TEST_F(G2bSprites, PutMatchesAPixelModel) {
+  for (int bits : {8, 16, 24, 32}) {
+    g2b::Set800x600(bits);
+    const unsigned B = g2b::Screen.BytesPerPixel;
+    const uint32_t pitch = g2b::Screen.BytesPerLine, frame = pitch * 600;
+    for (uint32_t i = 0; i < frame; ++i) vram()[i] = uint8_t(i * 13 + i / 4099);
+    const std::vector<uint8_t> screen(vram(), vram() + frame);
+    const uint32_t key = 0x21212121u >> (32 - 8 * B);  // the transparent pixel as stored
+    const int y = int(65536 / pitch) - 2, h = 5;
+    for (int w : {1, 2, 3, 5, 8, 13, 16, 17, 31, 40, 64, 100, 129, 300}) {
+      std::vector<uint8_t> a(size_t(g2b::GetArraySize(w, h)));
+      a[0] = uint8_t(w - 1), a[1] = uint8_t((w - 1) >> 8), a[2] = uint8_t(h - 1);
+      for (size_t i = 4; i < a.size(); ++i) a[i] = uint8_t(i * 7 + 1);
+      for (size_t px = 0; px < size_t(w) * h; px += 1 + px % 3) std::memcpy(&a[4 + px * B], &key, B);
+      for (int x : {-3, 211}) {
+        for (int32_t mask : {-1, int32_t(key), int32_t((uint64_t(1) << (8 * B)) + key)}) {
+          SCOPED_TRACE(testing::Message() << bits << " bits, width " << w << " at " << x << ", mask " << mask);
+          std::copy(screen.begin(), screen.end(), vram());
+          std::vector<uint8_t> want = screen;
+          for (int r = 0; r < h; ++r)
+            for (int c = std::max(0, -x); c < w; ++c) {
+              const uint8_t* src = &a[4 + (size_t(r) * w + c) * B];
+              uint32_t v = 0;
+              std::memcpy(&v, src, B);
+              if (mask >= 0 && v == uint32_t(mask)) continue;
+              std::memcpy(&want[(y + r) * pitch + (x + c) * B], src, B);
+            }
+          g2b::Screen.MaskColor = mask;  // as stored: SetMaskColor would pack it at 16 bits
+          T::PUT(int16_t(x), int16_t(y), a);
+          const auto diff = std::mismatch(want.begin(), want.end(), vram());
+          ASSERT_TRUE(diff.first == want.end()) << "first wrong byte at " << (diff.first - want.begin());
+        }
+      }
+    }
+  }
+  g2b::Screen.MaskColor = -1;
 }
 
 TEST_F(G2bSprites, PrintInDirectColourAndInTheViewport) {

@@ -75,6 +75,19 @@ void EmsPut(EmsPager& src, uint32_t base, int W, int H, int sx, int sy, int sx1,
     if (trow >= T::ClipY2()) break;
     uint32_t at = base + (uint32_t(r) * uint32_t(W) + uint32_t(sx)) * B;
     int n = sx1 - sx + 1, done = 0;
+    if (!shared_page) {
+      // This row and the ones after it that lie wholly in the same logical page (and in
+      // the clip rows) at once.
+      const uint32_t bytes = uint32_t(n) * B, stride = uint32_t(W) * B;
+      uint32_t run;
+      const uint8_t* p = src.View(at, run);
+      if (p && run >= bytes) {
+        const int k = int(std::min<int64_t>({(run - bytes) / stride + 1, sy1 - r + 1, int64_t(T::ClipY2()) - trow}));
+        Bl::PutRect(tx, trow, p, stride, n, k, int64_t(k - 1) * stride + bytes, mask);
+        r += k - 1;
+        continue;
+      }
+    }
     while (done < n) {
       uint32_t run;
       const uint8_t* p = src.View(at, run);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <type_traits>
 
 #include "tarvik/svga/kernel.h"
 
@@ -41,36 +42,85 @@ inline Mask MaskFor(int32_t mask, unsigned bits) {
   return {true, uint32_t(mask)};
 }
 
-// memcpy for the short rows of sprites: fixed-size moves the compiler keeps inline, the
-// last ones overlapping the previous when n is not a multiple of their size.
-inline void CopyRow(uint8_t* d, const uint8_t* s, size_t n) {
-  if (n >= 64) {
-    if (n <= 128) {
-      std::memcpy(d, s, 64);
-      std::memcpy(d + n - 64, s + n - 64, 64);
-      return;
-    }
-    if (n > 512) {
-      std::memcpy(d, s, n);
-      return;
-    }
+// A vector of W bytes of lanes of U (GCC vector extensions; SSE2 for 16 bytes).
+template <class U, unsigned W>
+struct VecOf {
+  typedef U type __attribute__((vector_size(W)));
+};
+
+// What the row kernel below stores in a piece of W bytes of the target at d, given the
+// source bytes at s. A plain copy:
+struct CopyOp {
+  using Lane = uint8_t;
+  static constexpr bool kReadsTarget = false;
+  template <unsigned W>
+  static auto Get(const uint8_t*, const uint8_t* s) {
+    typename VecOf<uint8_t, W>::type v;
+    std::memcpy(&v, s, W);
+    return v;
+  }
+};
+// The source pixel (lanes of U, the pixel's size) where it is not the mask colour `raw`,
+// else the target's pixel as it was.
+template <class U>
+struct SelectOp {
+  using Lane = U;
+  static constexpr bool kReadsTarget = true;
+  U raw;
+  template <unsigned W>
+  auto Get(const uint8_t* d, const uint8_t* s) const {
+    using L = typename VecOf<U, W>::type;
+    L v, old;
+    std::memcpy(&v, s, W);
+    std::memcpy(&old, d, W);
+    const L keep = v == (L{} + raw);  // all ones where the pixel is transparent
+    return (old & keep) | (v & ~keep);
+  }
+};
+template <class V>
+[[gnu::always_inline]] inline void StoreVec(uint8_t* d, const V& v) {
+  std::memcpy(d, &v, sizeof v);
+}
+
+// Rows of n bytes shorter than 2W (n a whole number of lanes, at least one): two pieces
+// of W bytes from both ends that meet or overlap, both made before either is stored.
+template <unsigned W, class Op>
+[[gnu::always_inline]] inline void ShortRows(uint8_t* d, size_t pitch, const uint8_t* s, size_t stride, size_t n,
+                                             size_t rows, const Op& op) {
+  if constexpr (W > sizeof(typename Op::Lane)) {
+    if (n < W) return ShortRows<W / 2>(d, pitch, s, stride, n, rows, op);
+  }
+  for (; rows > 0; --rows, d += pitch, s += stride) {
+    const auto a = op.template Get<W>(d, s), b = op.template Get<W>(d + n - W, s + n - W);
+    StoreVec(d, a);
+    StoreVec(d + n - W, b);
+  }
+}
+
+// `rows` rows of n bytes (a whole number of lanes, at least one) from s, rows `stride`
+// bytes apart, to d, rows `pitch` apart, as op makes them: 16 bytes at a time, the last
+// piece of a row overlapping the one before when n is not a multiple of 16. That last
+// piece is made before the others are stored, so that it sees the target as it was.
+// Long copied rows go to memcpy.
+template <class Op>
+[[gnu::noinline]] void Rows(uint8_t* d, size_t pitch, const uint8_t* s, size_t stride, size_t n, size_t rows,
+                            Op op) {
+  if (n < 16) return ShortRows<8>(d, pitch, s, stride, n, rows, op);
+  if (!Op::kReadsTarget && n > 512) {
+    for (; rows > 0; --rows, d += pitch, s += stride) std::memcpy(d, s, n);
+    return;
+  }
+  for (; rows > 0; --rows, d += pitch, s += stride) {
+    const auto last = op.template Get<16>(d + n - 16, s + n - 16);
     size_t i = 0;
-    for (; i + 64 <= n; i += 64) std::memcpy(d + i, s + i, 64);
-    if (i < n) std::memcpy(d + n - 64, s + n - 64, 64);
-  } else if (n >= 32) {
-    std::memcpy(d, s, 32);
-    std::memcpy(d + n - 32, s + n - 32, 32);
-  } else if (n >= 16) {
-    std::memcpy(d, s, 16);
-    std::memcpy(d + n - 16, s + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(d, s, 8);
-    std::memcpy(d + n - 8, s + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(d, s, 4);
-    std::memcpy(d + n - 4, s + n - 4, 4);
-  } else {
-    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+    // Four pieces a step keep the loop's trip count short (its exit predictable).
+    for (; i + 64 < n; i += 64) {
+      const auto a = op.template Get<16>(d + i, s + i), b = op.template Get<16>(d + i + 16, s + i + 16);
+      const auto c = op.template Get<16>(d + i + 32, s + i + 32), e = op.template Get<16>(d + i + 48, s + i + 48);
+      StoreVec(d + i, a), StoreVec(d + i + 16, b), StoreVec(d + i + 32, c), StoreVec(d + i + 48, e);
+    }
+    for (; i + 16 < n; i += 16) StoreVec(d + i, op.template Get<16>(d + i, s + i));
+    StoreVec(d + n - 16, last);
   }
 }
 
@@ -79,10 +129,38 @@ struct Blit {
   using K = Draw<T, Px>;
   static constexpr unsigned B = Px::kBytes;
 
-  // n pixels of src to the target from linear address a (already clipped): a block copy
-  // per window piece when nothing can be transparent or mixed, else pixel by pixel
-  // through the pixel store, skipping pixels equal to the mask.
+  // Lanes of the pixel's size for the vector select (none for 3-byte pixels).
+  using Lane = std::conditional_t<B == 1, uint8_t, std::conditional_t<B == 2, uint16_t, uint32_t>>;
+
+  // A colour wider than the pixels matches none of them.
+  static Mask Fit(Mask mask) {
+    if constexpr (B < 4) {
+      if (mask.raw >> (8 * B)) mask.on = false;
+    }
+    return mask;
+  }
+
+  // n bytes (whole pixels) of src to the target at p, as an opaque store does: a copy,
+  // or with a mask colour the source pixels that differ from it (unchanged pixels are
+  // written back as they were).
+  static void Opaque(uint8_t* p, size_t pitch, const uint8_t* src, size_t stride, size_t n, size_t rows, Mask mask) {
+    if (!mask.on) return Rows(p, pitch, src, stride, n, rows, CopyOp{});
+    if constexpr (B != 3) {
+      Rows(p, pitch, src, stride, n, rows, SelectOp<Lane>{Lane(mask.raw)});
+    } else {
+      for (; rows > 0; --rows, p += pitch, src += stride)
+        for (size_t j = 0; j < n; j += B) {
+          const uint32_t v = LoadPixel<Px>(src + j);
+          if (v != mask.raw) StorePixel<Px>(p + j, v);
+        }
+    }
+  }
+
+  // n pixels of src to the target from linear address a (already clipped), one window
+  // piece at a time: opaque stores in one pass per piece, else pixel by pixel through
+  // the pixel store, skipping pixels equal to the mask.
   static void PutRow(Window<T>& w, uint32_t a, const uint8_t* src, uint32_t n, Mask mask) {
+    mask = Fit(mask);
     const uint8_t level = T::BlendLevel();
     const uint8_t* map = T::BlenderMap();
     const Mix mix = MixFor(StoreKind::Side, Px::kBits, level, map != nullptr);
@@ -92,7 +170,7 @@ struct Blit {
         uint32_t run;
         uint8_t* p = w.At(a, run);
         uint32_t k = std::min(run, bytes);
-        std::memcpy(p, src, k);
+        Rows(p, 0, src, 0, k, 1, CopyOp{});
         a += k;
         src += k;
         bytes -= k;
@@ -120,31 +198,7 @@ struct Blit {
           continue;
         }
         if constexpr (M == Mix::Opaque) {
-          // Only reached with a mask. Unchanged pixels are written back as they were,
-          // which lets the loop run without branches.
-          if constexpr (B == 1) {
-            const uint8_t mk = uint8_t(mask.raw);
-            uint32_t j = 0;
-            // Eight pixels at a time: bytes that differ from the mask colour are kept
-            // from the source (high bit of each non-zero byte of s ^ mask, widened).
-            constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
-            const uint64_t mk8 = 0x0101010101010101ull * mk;
-            for (; j + 8 <= whole; j += 8) {
-              uint64_t sv, dv;
-              std::memcpy(&sv, s + j, 8);
-              std::memcpy(&dv, p + j, 8);
-              const uint64_t x = sv ^ mk8;
-              const uint64_t keep = (((((x & kLow7) + kLow7) | x) & kHigh) >> 7) * 0xFF;
-              dv = (dv & ~keep) | (sv & keep);
-              std::memcpy(p + j, &dv, 8);
-            }
-            for (; j < whole; ++j) p[j] = s[j] == mk ? p[j] : s[j];
-          } else {
-            for (uint32_t j = 0; j < whole; ++j) {
-              uint32_t v = LoadPixel<Px>(s + j * B);
-              if (v != mask.raw) StorePixel<Px>(p + j * B, v);
-            }
-          }
+          Opaque(p, 0, s, 0, size_t(whole) * B, 1, mask);  // only reached with a mask
         } else {
           for (uint32_t j = 0; j < whole; ++j) {
             uint32_t v = LoadPixel<Px>(s + j * B);
@@ -158,7 +212,7 @@ struct Blit {
     });
   }
 
-  // n pixels from linear address a of the target into dst.
+  // n pixels of the target from linear address a into dst.
   static void GetRow(Window<T>& w, uint32_t a, uint8_t* dst, uint32_t n) {
     uint32_t bytes = n * B;
     while (bytes > 0) {
@@ -183,51 +237,61 @@ struct Blit {
     PutRow(w, K::Address(left, y), src + size_t(skip) * B, uint32_t(right - left + 1), mask);
   }
 
-  // PUT: the array with its top-left corner at (x, y), clipped to the clip rectangle.
-  static void Put(int x, int y, std::span<const uint8_t> array, Mask mask) {
-    if (array.size() < 4) return;
-    const int64_t W = int64_t(ArrayWord(array, 0)) + 1, H = int64_t(ArrayWord(array, 2)) + 1;
+  // H rows of W source pixels, `stride` bytes apart from src on, with the top-left corner
+  // at (x, y), clipped to the clip rectangle. Only the first `available` bytes from src
+  // on are read: a row they end in is drawn as far as they go, the rows after it not.
+  static void PutRect(int x, int y, const uint8_t* src, int64_t stride, int64_t W, int64_t H, int64_t available,
+                      Mask mask) {
     const int64_t right = x + W - 1, bottom = y + H - 1;
     if (right < T::ClipX1() || bottom < T::ClipY1() || x >= T::ClipX2() || y >= T::ClipY2()) return;
-    const int64_t row_bytes = W * B;
-    const int64_t available = int64_t(array.size()) - 4;
     const int first = std::max(y, T::ClipY1());
     const int last = int(std::min<int64_t>(bottom, T::ClipY2() - 1));
     const int skip = std::max(0, T::ClipX1() - x);
     const int n = int(std::min<int64_t>(right, T::ClipX2() - 1) - (x + skip) + 1);
     if (n <= 0) return;
+    mask = Fit(mask);
     Window<T> w;
     const uint32_t pitch = T::BytesPerLine();
     uint32_t a = K::Address(x + skip, first);
-    const uint8_t* src = array.data() + 4;
-    int64_t at = int64_t(first - y) * row_bytes + int64_t(skip) * B;
+    int64_t at = int64_t(first - y) * stride + int64_t(skip) * B;
     int row = first;
-    const bool block = !mask.on && MixFor(StoreKind::Side, Px::kBits, T::BlendLevel(), T::BlenderMap() != nullptr) == Mix::Opaque;
-    if (block) {
-      // The common case: rows that the array holds whole, each one block move, as many
-      // at a time as lie in the piece of the target that the window shows.
+    const bool opaque = MixFor(StoreKind::Side, Px::kBits, T::BlendLevel(), T::BlenderMap() != nullptr) == Mix::Opaque;
+    if (opaque) {
+      // The common case: rows that the source holds whole, as many at a time as lie in
+      // the piece of the target that the window shows.
+      // (Divisions only where the source or the window piece ends among the rows.)
       const uint32_t bytes = uint32_t(n) * B;
-      const int64_t whole_rows = available >= at + bytes ? (available - at - bytes) / row_bytes + 1 : 0;
-      const int last_whole = int(std::min<int64_t>(last, first + whole_rows - 1));
+      int last_whole = last;
+      if (available < at + int64_t(last - first) * stride + bytes) {
+        const int64_t whole_rows = available >= at + bytes ? (available - at - bytes) / stride + 1 : 0;
+        last_whole = int(std::min<int64_t>(last, first + whole_rows - 1));
+      }
       while (row <= last_whole) {
         uint32_t run;
         uint8_t* p = w.At(a, run);
         if (run < bytes) {  // the row crosses the end of the window
           PutRow(w, a, src + at, uint32_t(n), mask);
-          ++row, a += pitch, at += row_bytes;
+          ++row, a += pitch, at += stride;
           continue;
         }
-        const int k = int(std::min<int64_t>((run - bytes) / pitch + 1, last_whole - row + 1));
-        const uint8_t* s = src + at;
-        for (int j = 0; j < k; ++j, p += pitch, s += row_bytes) CopyRow(p, s, bytes);
-        row += k, a += uint32_t(k) * pitch, at += int64_t(k) * row_bytes;
+        int k = last_whole - row + 1;
+        if (run < uint64_t(k - 1) * pitch + bytes) k = int((run - bytes) / pitch + 1);
+        Opaque(p, pitch, src + at, size_t(stride), bytes, size_t(k), mask);
+        row += k, a += uint32_t(k) * pitch, at += int64_t(k) * stride;
       }
     }
-    for (; row <= last; ++row, a += pitch, at += row_bytes) {
+    for (; row <= last; ++row, a += pitch, at += stride) {
       const int64_t fit = std::min<int64_t>(n, (available - at) / B);
       if (fit <= 0) break;
       PutRow(w, a, src + at, uint32_t(fit), mask);
     }
+  }
+
+  // PUT: the array with its top-left corner at (x, y), clipped to the clip rectangle.
+  static void Put(int x, int y, std::span<const uint8_t> array, Mask mask) {
+    if (array.size() < 4) return;
+    const int64_t W = int64_t(ArrayWord(array, 0)) + 1, H = int64_t(ArrayWord(array, 2)) + 1;
+    PutRect(x, y, array.data() + 4, W * B, W, H, int64_t(array.size()) - 4, mask);
   }
 
   // GET: the rectangle with corners (x, y) and (x1, y1), in any order, into the array;
