@@ -2,6 +2,10 @@
 // ranges an SVGA page loader gives them.
 #include <climits>
 #include <map>
+#include <random>
+#include <unordered_map>
+
+#include <functional>
 
 #include "image_files.h"
 #include "tarvik/imageio/bmp.h"
@@ -52,6 +56,109 @@ TEST(ImageIo, GifLimitsOfALargerPage) {
   EXPECT_FALSE(page.px.count({640, 470}));
 }
 
+// Greedy LZW of `pixels` with minimum code size 8, as encoders write it: strings of the
+// table, including the one added by the code before (the decoder's not-yet-known case).
+// A full table is kept (codes from far back in the stream) unless `clear_when_full`.
+Bytes LzwCodes(const std::vector<uint8_t>& pixels, bool clear_when_full) {
+  CodeWriter w(8);
+  std::unordered_map<uint32_t, int> table;
+  int next = 258;
+  w.Code(w.clear());
+  int cur = pixels[0];
+  for (size_t i = 1; i < pixels.size(); ++i) {
+    const uint32_t key = uint32_t(cur) << 8 | pixels[i];
+    if (auto it = table.find(key); it != table.end()) {
+      cur = it->second;
+      continue;
+    }
+    w.Code(cur);
+    if (next < 4096) {
+      table[key] = next++;
+    } else if (clear_when_full) {
+      w.Code(w.clear());
+      table.clear();
+      next = 258;
+    }
+    cur = pixels[i];
+  }
+  w.Code(cur);
+  w.Code(w.end());
+  return w.Finish();
+}
+
+// Rows into host memory, each row at most once.
+struct RowPage final : imageio::GifTarget {
+  int width, height;
+  std::vector<uint8_t> px;
+  std::vector<int> rows_seen;
+  RowPage(int w, int h) : width(w), height(h), px(size_t(w) * size_t(h), 0xEE), rows_seen(size_t(h)) {}
+  void Start(const imageio::GifScreen&) override {}
+  void Plot(int x, int y, uint8_t c) override { px[size_t(y) * size_t(width) + size_t(x)] = c; }
+  void PlotRow(int x, int y, std::span<const uint8_t> p) override {
+    ASSERT_LE(size_t(x) + p.size(), size_t(width));
+    ASSERT_EQ(rows_seen[size_t(y)]++, 0) << "row " << y << " twice";
+    std::copy(p.begin(), p.end(), px.begin() + long(size_t(y) * size_t(width) + size_t(x)));
+  }
+};
+
+// Real LZW streams: long strings copied from far back in the output (past what the
+// decoder keeps, so rebuilt from the table), short noisy strings with clear codes, the
+// interlace passes with strings across row ends, and data that stops inside a row.
+TEST(ImageIo, GifLzwStreamsDecodeToTheirPixels) {
+  std::mt19937 rng(3);
+  const struct Case {
+    const char* what;
+    int w, h;
+    bool interlaced, clear_when_full;
+    size_t cut;  // bytes of LZW data dropped from the end (0: all there)
+    std::function<uint8_t(int, int)> pixel;
+  } cases[] = {
+      {"flat, full table kept", 1100, 1000, false, false, 0,
+       [](int x, int y) { return uint8_t((x / 97 + y / 61) % 3); }},
+      {"noise, clears", 300, 200, false, true, 0,
+       [&](int x, int) { return uint8_t(rng() % 5 + (x & 1)); }},
+      {"interlaced", 37, 29, true, true, 0, [](int x, int y) { return uint8_t((x / 4 + y) % 7); }},
+      {"data cut short", 64, 40, false, true, 300, [](int x, int y) { return uint8_t((x * y) % 11); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> image(size_t(c.w) * size_t(c.h));
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) image[size_t(y) * size_t(c.w) + size_t(x)] = c.pixel(x, y);
+    // The stream holds the rows in pass order when interlaced.
+    std::vector<int> order;
+    for (int y = 0; y < c.h; ++y) order.push_back(y);
+    if (c.interlaced) {
+      order.clear();
+      for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+        for (int y = start; y < c.h; y += step) order.push_back(y);
+    }
+    std::vector<uint8_t> stream;
+    for (int y : order) stream.insert(stream.end(), image.begin() + long(y) * c.w, image.begin() + long(y + 1) * c.w);
+    Bytes lzw = LzwCodes(stream, c.clear_when_full);
+    lzw.resize(lzw.size() - c.cut);
+    GifSpec s;
+    s.width = c.w, s.height = c.h, s.interlaced = c.interlaced;
+    Bytes file = GifHead(s);
+    PutSubBlocks(file, lzw);
+    file.push_back(0x3B);
+
+    imageio::MemorySource src(file);
+    RowPage page(c.w, c.h);
+    imageio::DecodeGif(src, page, {c.w, c.h});
+    if (c.cut == 0) {
+      ASSERT_EQ(page.px, image);
+      continue;
+    }
+    // Every pixel up to where the data stops, none after it.
+    size_t decoded = 0;
+    while (decoded < image.size() && page.px[decoded] == image[decoded]) ++decoded;
+    EXPECT_GT(decoded, image.size() / 4);
+    EXPECT_LT(decoded, image.size());
+    for (size_t i = decoded; i < image.size(); ++i) ASSERT_EQ(page.px[i], 0xEE) << i;
+  }
+}
+
 TEST(ImageIo, GifSignatureIsKept) {
   const Bytes file = {'G', 'I', 'F', '8', '9', 'a', 1, 2};
   imageio::MemorySource src(file);
@@ -72,6 +179,30 @@ TEST(ImageIo, PcxWithoutAColumnLimit) {
   EXPECT_EQ(imageio::DecodePcx(src, page, {INT_MAX, INT_MAX}), imageio::PcxStatus::Done);
   EXPECT_EQ(page.px.size(), 400u);
   EXPECT_EQ((page.px[{399, 0}]), 7);
+}
+
+TEST(ImageIo, PcxRowsEndWithTheLastRunStartedBeforeTheLimit) {
+  // 30 bytes a line, column limit 10. Row 0: 8 singles, a 13-pixel run from 8 (drawn to
+  // 20 although it passes the limit), a zero-length run, then singles from 21 (not drawn).
+  // Row 1: a run of 63, cut at the end of the line. Row 2: the file ends after 3 pixels.
+  Bytes data;
+  for (int x = 0; x < 8; ++x) data.push_back(uint8_t(x + 1));
+  data.insert(data.end(), {0xCD, 50, 0xC0, 99});
+  for (int x = 21; x < 30; ++x) data.push_back(60);
+  data.insert(data.end(), {0xFF, 70, 5, 6, 7});
+  Bytes file = MakePcx(30, 3, 30, data, {});
+  file.resize(128 + data.size());  // no colour table: the data runs to the end
+  imageio::MemorySource src(file);
+  Page page;
+  EXPECT_EQ(imageio::DecodePcx(src, page, {10, 200}), imageio::PcxStatus::Done);
+  for (int x = 0; x < 30; ++x) {
+    SCOPED_TRACE(x);
+    ASSERT_EQ(page.px.count({x, 0}), x <= 20 ? 1u : 0u);
+    if (x <= 20) EXPECT_EQ((page.px[{x, 0}]), x < 8 ? x + 1 : 50);
+    EXPECT_EQ((page.px[{x, 1}]), 70);
+    ASSERT_EQ(page.px.count({x, 2}), x < 3 ? 1u : 0u);
+    if (x < 3) EXPECT_EQ((page.px[{x, 2}]), 5 + x);
+  }
 }
 
 TEST(ImageIo, BmpRowsOnlyInTheTargetsRange) {

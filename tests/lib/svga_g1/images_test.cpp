@@ -51,3 +51,43 @@ TEST_F(G1Images, FourBitBmpIsRefused) {
 
 }  // namespace
 
+
+namespace {
+
+// Whole 800x600 pictures on drawing page 1: every row lands at the page origin, the
+// rows that cross a 64 KB window boundary included, and page 0 stays as it was.
+TEST_F(G1Images, FullPagesOnTheSecondDrawingPage) {
+  auto pat = [](int x, int y) { return uint8_t(1 + (x * 7 + y * 13) % 250); };
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) pixels.push_back(pat(x, y));
+  svgafiles::GifSpec s;
+  s.width = 800, s.height = 600;
+  WriteFile("P.GIF", svgafiles::MakeGif(s, pixels));
+  WriteFile("P.BMP", svgafiles::MakeBmp(800, 600, pat));
+  svgafiles::Bytes rle;
+  for (int y = 0; y < 600; ++y) {
+    svgafiles::Bytes r = svgafiles::PcxRle(std::vector<uint8_t>(pixels.begin() + y * 800, pixels.begin() + (y + 1) * 800));
+    rle.insert(rle.end(), r.begin(), r.end());
+  }
+  WriteFile("P.PCX", svgafiles::MakePcx(800, 600, 800, rle, {}));
+  g1::Set800x600();
+  ASSERT_GE(g1::Pages(), 1);
+  for (const char* name : {"P.GIF", "P.BMP", "P.PCX"}) {
+    SCOPED_TRACE(name);
+    g1::Setpage(0);
+    g1::Tarvik::CLS(0);
+    g1::Setpage(1);
+    g1::Tarvik::CLS(0);
+    if (name[2] == 'G') g1::Tarvik::LoadGIF(name, 800, 600);
+    if (name[2] == 'B') g1::Tarvik::LoadBMP(name, 0, 0);
+    if (name[2] == 'P') g1::Tarvik::LoadPCX(name, 0, 0);
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        ASSERT_EQ(At(x, 600 + y), pat(x, y)) << x << "," << y;
+        ASSERT_EQ(At(x, y), 0) << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
