@@ -5,9 +5,8 @@
 //   image descriptor (9 bytes) | LZW minimum code size | data sub-blocks
 //
 // Codes are taken least-significant bit first across sub-block boundaries. The string
-// tables are fixed 4096-entry arrays; no entry is added once the table is full. A code's
-// string is copied from where it was first decoded, or built from its prefix chain when
-// that part of the output is no longer kept.
+// tables are fixed 4096-entry arrays; no entry is added once the table is full. Strings
+// are written straight into a row buffer, eight bytes at a time from the table.
 #include "tarvik/imageio/gif.h"
 
 #include <algorithm>
@@ -38,8 +37,8 @@ constexpr int kMaxCodeSize = 12;
 // No string is longer than the table has entries (each entry adds one byte to an
 // earlier one), so this much room after the output position holds any code's string.
 constexpr size_t kMaxString = kTableSize;
-// Strings are copied 16 bytes at a time and may write this far past their end.
-constexpr size_t kOverCopy = 16;
+// A string's last piece is stored as 8 bytes and may write up to 7 bytes past its end.
+constexpr size_t kOverWrite = 8;
 
 // The image data: sub-blocks gathered into one run of bytes (their length bytes left
 // out), read into a 64-bit accumulator eight bytes at a time.
@@ -108,8 +107,7 @@ class CodeReader {
 
 // The decoded pixels in stream order, and the image rows they make: the frame's rows
 // in order or in the four interlace passes, each handed to the target (cut at the
-// limits) as soon as it is complete. Earlier output stays in the buffer as far back as
-// kHistory bytes, for strings to be copied from where they were first decoded.
+// limits) as soon as it is complete.
 class PixelRows {
  public:
   PixelRows(const GifScreen& s, const GifLimits& lim, GifTarget& target)
@@ -119,22 +117,18 @@ class PixelRows {
     done_ = s.width <= 0 || s.height <= 0 || y_ >= y_limit_;
     if (done_) return;
     shown_ = size_t(std::clamp<int64_t>(int64_t(lim.x_limit) - left_, 0, int64_t(width_)));
-    // Room for the whole frame when it is small, else for the history and a row.
+    // Room for the whole frame when it is small, else for rows up to kBuffer bytes.
     const uint64_t frame = uint64_t(width_) * uint64_t(s.height);
-    cap_ = size_t(std::min<uint64_t>(frame, 2 * kHistory + width_)) + kMaxString + kOverCopy;
+    cap_ = size_t(std::min<uint64_t>(frame, std::max(kBuffer, 2 * width_))) + kMaxString + kOverWrite;
     buf_.reset(new uint8_t[cap_]);
   }
 
   bool done() const { return done_; }
-  // Stream position of the next byte.
-  uint64_t pos() const { return pos_; }
-  // Where the next string goes, with room for any string and its over-copy.
+  // Where the next string goes, with room for any string and what its stores write past it.
   [[gnu::always_inline]] uint8_t* Reserve() {
-    if (pos_ - base_ + kMaxString + kOverCopy > cap_) [[unlikely]] Slide();
-    return buf_.get() + (pos_ - base_);
+    if (pos_ + kMaxString + kOverWrite > cap_) [[unlikely]] Slide();
+    return buf_.get() + pos_;
   }
-  // The bytes of stream position p on, or nullptr when they have left the buffer.
-  const uint8_t* At(uint64_t p) const { return p >= base_ ? buf_.get() + (p - base_) : nullptr; }
   // n more bytes were written at Reserve(): complete rows go to the target.
   [[gnu::always_inline]] void Advance(size_t n) {
     pos_ += n;
@@ -142,24 +136,25 @@ class PixelRows {
   }
   // The data ended: the part of the row decoded so far.
   void Finish() {
-    if (!done_ && pos_ > row_start_) Emit(size_t(pos_ - row_start_));
+    if (!done_ && pos_ > row_start_) Emit(pos_ - row_start_);
   }
 
  private:
-  static constexpr size_t kHistory = 256 * 1024;
+  static constexpr size_t kBuffer = 512 * 1024;
   static constexpr int kPassStart[4] = {0, 4, 2, 1};
   static constexpr int kPassStep[4] = {8, 8, 4, 2};
 
+  // Rows handed out are dropped: the row being decoded moves to the front.
   void Slide() {
-    const uint64_t keep = std::max(base_, pos_ - std::min<uint64_t>(pos_, kHistory));
-    std::memmove(buf_.get(), buf_.get() + (keep - base_), size_t(pos_ - keep));
-    base_ = keep;
+    std::memmove(buf_.get(), buf_.get() + row_start_, pos_ - row_start_);
+    pos_ -= row_start_;
+    row_start_ = 0;
   }
 
   // Pixels from the row start, those left of x_limit, when the row is above y_limit.
   void Emit(size_t count) {
     const size_t n = std::min(count, shown_);
-    if (n > 0 && y_ < y_limit_) target_.PlotRow(left_, y_, std::span(buf_.get() + (row_start_ - base_), n));
+    if (n > 0 && y_ < y_limit_) target_.PlotRow(left_, y_, std::span(buf_.get() + row_start_, n));
   }
 
   void EmitRows() {
@@ -202,48 +197,35 @@ class PixelRows {
   bool done_ = false;
   std::unique_ptr<uint8_t[]> buf_;
   size_t cap_ = 0;
-  uint64_t base_ = 0, pos_ = 0, row_start_ = 0;  // stream positions
+  size_t pos_ = 0, row_start_ = 0;  // in buf_
 };
 
-// n bytes from s to d, 16 at a time: up to kOverCopy bytes past d + n are overwritten.
-// The source lies wholly before d in the stream, so bytes it still needs are never
-// overwritten first; each 16-byte step is loaded whole before it is stored.
-[[gnu::always_inline]] inline void CopyString(uint8_t* d, const uint8_t* s, size_t n) {
-  struct Block {
-    uint8_t b[16];
-  };
-  size_t i = 0;
-  do {
-    Block v;
-    std::memcpy(&v, s + i, 16);
-    std::memcpy(d + i, &v, 16);
-    i += 16;
-  } while (i < n);
-}
-
-// The LZW string tables: for each code its length and where its string was first
-// decoded (the string of the code before it and one byte more), and its prefix code
-// and last byte for strings that have left the output buffer.
+// The LZW string tables. A string is kept as 8-byte pieces: tail holds its last
+// ((len - 1) % 8) + 1 bytes, and prefix is the code whose string is the rest (a whole
+// number of full pieces), so a string is written with one 8-byte store per piece, last
+// piece first, from values the table itself holds.
 struct LzwTables {
-  uint64_t pos[kTableSize];
+  uint64_t tail[kTableSize];
   uint16_t len[kTableSize];
   uint16_t prefix[kTableSize];
-  uint8_t suffix[kTableSize];
+  uint8_t first[kTableSize];
 };
 
 void DecodeImageData(ByteReader& in, int min_code_size, PixelRows& out) {
-  LzwTables tables;  // entries are written before they are read
-  LzwTables* const t = &tables;
+  LzwTables t;  // root entries are set here; the others are written before they are read
   const int clear = 1 << min_code_size;
   const int end = clear + 1;
   const int first_free = clear + 2;
+  for (int r = 0; r < clear; ++r) {
+    t.tail[r] = uint64_t(r);
+    t.len[r] = 1;
+    t.first[r] = uint8_t(r);
+  }
   int next = first_free;
   int code_size = min_code_size + 1;
   int max_code = (1 << code_size) - 1;
   bool first = true;  // the stream starts as if after a clear code
   int old_code = 0;
-  uint64_t old_pos = 0;  // where the previous code's string was decoded
-  size_t old_len = 0;
 
   CodeReader codes(in);
   int code = 0;
@@ -256,49 +238,39 @@ void DecodeImageData(ByteReader& in, int min_code_size, PixelRows& out) {
       continue;
     }
     if (code == end || code > next) break;
-    uint8_t* dst = out.Reserve();
-    size_t n = 1;
-    if (code < clear) {
-      *dst = uint8_t(code);
-    } else if (first) {
-      break;  // a first code can only be a root; anything else is damaged data
-    } else if (code < next) {
-      n = t->len[code];
-      if (const uint8_t* s = out.At(t->pos[code])) {
-        CopyString(dst, s, n);
-      } else {
-        // Decoded too long ago: the prefix chain, last byte first. Prefixes are
-        // earlier codes and end in a root.
-        uint8_t* p = dst + n;
-        int c = code;
-        while (c >= first_free) {
-          *--p = t->suffix[c];
-          c = t->prefix[c];
-        }
-        *--p = uint8_t(c);
-      }
-    } else {
-      // Not in the table yet: OldCode's string followed by its own first byte.
-      n = old_len + 1;
-      CopyString(dst, out.At(old_pos), old_len);
-      dst[old_len] = dst[0];
-    }
     if (first) {
+      if (code >= clear) break;  // a first code can only be a root; anything else is damaged data
       first = false;
     } else if (next < kTableSize) {
-      t->pos[next] = old_pos;
-      t->len[next] = uint16_t(old_len + 1);
-      t->prefix[next] = uint16_t(old_code);
-      t->suffix[next] = dst[0];
+      // The entry the previous code makes: its string and the first byte of this code's
+      // string, which for the code not yet in the table is the previous string's own.
+      const int o = old_code;
+      const uint8_t b = t.first[code < next ? code : o];
+      const unsigned in_last = t.len[o] & 7;  // bytes in o's last piece; 0: it is full
+      t.len[next] = uint16_t(t.len[o] + 1);
+      t.first[next] = t.first[o];
+      if (in_last != 0) {
+        t.tail[next] = t.tail[o] | uint64_t(b) << (8 * in_last);
+        t.prefix[next] = t.prefix[o];
+      } else {
+        t.tail[next] = b;
+        t.prefix[next] = uint16_t(o);
+      }
       ++next;
       if (next > max_code && code_size < kMaxCodeSize) {
         ++code_size;
         max_code = 2 * max_code + 1;
       }
     }
+    uint8_t* const dst = out.Reserve();
+    const size_t n = t.len[code];
+    uint8_t* p = dst + n - (((n - 1) & 7) + 1);
+    std::memcpy(p, &t.tail[code], 8);
+    for (int c = t.prefix[code]; p > dst; c = t.prefix[c]) {
+      p -= 8;
+      std::memcpy(p, &t.tail[c], 8);
+    }
     old_code = code;
-    old_pos = out.pos();
-    old_len = n;
     out.Advance(n);
   }
   out.Finish();

@@ -101,9 +101,9 @@ struct RowPage final : imageio::GifTarget {
   }
 };
 
-// Real LZW streams: long strings copied from far back in the output (past what the
-// decoder keeps, so rebuilt from the table), short noisy strings with clear codes, the
-// interlace passes with strings across row ends, and data that stops inside a row.
+// Real LZW streams: long strings of a full table kept to the end, over more rows than
+// the decoder's row buffer holds at once; short noisy strings with clear codes; the
+// interlace passes with strings across row ends; data that stops inside a row.
 TEST(ImageIo, GifLzwStreamsDecodeToTheirPixels) {
   std::mt19937 rng(3);
   const struct Case {
