@@ -197,10 +197,14 @@ void EMSPutx500x350_g2b(benchmark::State& st) {
   g2b::SetMaskColor(-1);
   for (auto _ : st) T2::EMSPutx(100, 100, h, 20, 20, 519, 369);
 }
+// The row length is hidden from the compiler, so that each row is the C library's memcpy:
+// a constant 500 becomes an inline rep movsq, which is much slower here.
 void EMSPutx500x350_memcpy_rows(benchmark::State& st) {
   static std::vector<uint8_t> src(640 * 400, 3);
+  size_t n = 500;
+  benchmark::DoNotOptimize(n);
   for (auto _ : st) {
-    for (int y = 0; y < 350; ++y) std::memcpy(Page8() + size_t(100 + y) * kW + 100, src.data() + size_t(20 + y) * 640 + 20, 500);
+    for (int y = 0; y < 350; ++y) std::memcpy(Page8() + size_t(100 + y) * kW + 100, src.data() + size_t(20 + y) * 640 + 20, n);
     benchmark::ClobberMemory();
   }
 }

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "tarvik/svga/kernel.h"
 
@@ -97,16 +99,45 @@ template <unsigned W, class Op>
   }
 }
 
+// Rows of K pieces of 16 bytes and a last piece of L bytes that ends at byte n of the row
+// (overlapping the one before where n is less than 16K + L), in straight-line code. The
+// last piece is made before the others are stored, so that it sees the target as it was.
+template <unsigned K, unsigned L, class Op>
+[[gnu::noinline]] void FixedRows(uint8_t* d, size_t pitch, const uint8_t* s, size_t stride, size_t n, size_t rows,
+                                 Op op) {
+  for (; rows > 0; --rows, d += pitch, s += stride) {
+    const auto last = op.template Get<L>(d + n - L, s + n - L);
+#pragma GCC unroll 8
+    for (unsigned k = 0; k < K; ++k) StoreVec(d + 16 * k, op.template Get<16>(d + 16 * k, s + 16 * k));
+    StoreVec(d + n - L, last);
+  }
+}
+
+template <class Op>
+using RowsFn = void (*)(uint8_t*, size_t, const uint8_t*, size_t, size_t, size_t, Op);
+
+// FixedRows for rows of 16 to 128 bytes, by (n - 1) / 16 and the size of the last piece
+// (4, 8 or 16 bytes: the smallest that holds what the whole pieces leave).
+template <class Op, size_t... K>
+constexpr auto FixedRowsTable(std::index_sequence<K...>) {
+  return std::array<std::array<RowsFn<Op>, 3>, sizeof...(K)>{
+      {{&FixedRows<K, 4, Op>, &FixedRows<K, 8, Op>, &FixedRows<K, 16, Op>}...}};
+}
+
 // `rows` rows of n bytes (a whole number of lanes, at least one) from s, rows `stride`
-// bytes apart, to d, rows `pitch` apart, as op makes them: 16 bytes at a time, the last
-// piece of a row overlapping the one before when n is not a multiple of 16. That last
-// piece is made before the others are stored, so that it sees the target as it was.
-// Long copied rows go to memcpy.
+// bytes apart, to d, rows `pitch` apart, as op makes them, in pieces of 16 bytes (fewer
+// for rows under 16 bytes). Up to 128 bytes, the row loop for the row's length is chosen
+// once; longer rows loop over the pieces, and long copied rows go to memcpy.
 template <class Op>
 [[gnu::noinline]] void Rows(uint8_t* d, size_t pitch, const uint8_t* s, size_t stride, size_t n, size_t rows,
                             Op op) {
   if (n < 16) return ShortRows<8>(d, pitch, s, stride, n, rows, op);
-  if (!Op::kReadsTarget && n > 512) {
+  if (n <= 128) {
+    static constexpr auto kTable = FixedRowsTable<Op>(std::make_index_sequence<8>{});
+    const size_t k = (n - 1) / 16, left = n - 16 * k;
+    return kTable[k][left > 8 ? 2 : left > 4 ? 1 : 0](d, pitch, s, stride, n, rows, op);
+  }
+  if (!Op::kReadsTarget && n > 384) {
     for (; rows > 0; --rows, d += pitch, s += stride) std::memcpy(d, s, n);
     return;
   }
