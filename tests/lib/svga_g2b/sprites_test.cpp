@@ -249,6 +249,51 @@ TEST_F(G2bSprites, EmsBufferOfHundredByFifty) {
   EXPECT_EQ(g2b::Screen.ScreenWidth, 100);
 }
 
+// EMSPutx against a pixel model: a window whose rows cross the buffer's 16 KB pages (at
+// 24 bits also with pixels split between two pages), put where the viewport cuts off rows
+// above and below and columns on the left, with and without a mask colour.
+TEST_F(G2bSprites, EmsPutxMatchesAPixelModel) {
+  for (int bits : {8, 24}) {
+    g2b::Set800x600(bits);
+    const unsigned B = g2b::Screen.BytesPerPixel;
+    const int W = 640, H = 400;
+    const uint16_t h = g2b::AllExpMem(W * H * int(B));
+    g2b::DefineEMSbufferSize(h, W - 1, H - 1, 2);
+    g2b::Setpage(0);
+    const uint32_t bytes = uint32_t(W * H) * B;
+    std::vector<uint8_t> buffer(bytes);
+    for (uint32_t i = 0; i < bytes; ++i) buffer[i] = uint8_t(i * 11 + i / 1021);
+    for (uint32_t p = 0; p * 16384 < bytes; ++p)
+      std::copy_n(buffer.begin() + p * 16384, std::min(16384u, bytes - p * 16384), m().ems.page_data(h, uint16_t(p)));
+    g2b::SetViewPort(30, 40, 700, 300);
+    const int x1 = g2b::Screen.ViewportX1, y1 = g2b::Screen.ViewportY1;
+    const int x2 = g2b::Screen.ViewportX2, y2 = g2b::Screen.ViewportY2;
+    const uint32_t pitch = g2b::Screen.BytesPerLine, frame = pitch * 600;
+    const uint32_t key = 0x7E7E7Eu >> (24 - 8 * B);
+    for (int32_t mask : {-1, int32_t(key)}) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, mask " << mask);
+      std::fill_n(vram(), frame, uint8_t(0x5A));
+      std::vector<uint8_t> want(vram(), vram() + frame);
+      const int tx = 10, ty = 20, sx = 20, sy = 5, sx1 = 519, sy1 = 369;
+      for (int r = 0; r <= sy1 - sy; ++r)
+        for (int c = 0; c <= sx1 - sx; ++c) {
+          const int X = tx + c, Y = ty + r;
+          if (X < x1 || X >= x2 || Y < y1 || Y >= y2) continue;
+          const uint8_t* src = &buffer[(size_t(sy + r) * W + size_t(sx + c)) * B];
+          uint32_t v = 0;
+          std::memcpy(&v, src, B);
+          if (mask >= 0 && v == uint32_t(mask)) continue;
+          std::memcpy(&want[Y * pitch + X * B], src, B);
+        }
+      g2b::Screen.MaskColor = mask;
+      T::EMSPutx(tx, ty, h, sx, sy, sx1, sy1);
+      const auto diff = std::mismatch(want.begin(), want.end(), vram());
+      ASSERT_TRUE(diff.first == want.end()) << "first wrong byte at " << (diff.first - want.begin());
+    }
+    g2b::Screen.MaskColor = -1;
+  }
+}
+
 TEST_F(G2bSprites, EmsGetAndCopiesBetweenBuffers) {
   g2b::Set640x480(16);
   for (int y = 0; y < 40; ++y)
