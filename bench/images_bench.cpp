@@ -2,7 +2,8 @@
 // 8-bit BMP and 8-bit PCX, each through the G1 loader from a file of drive C: of the
 // virtual PC, and through the decoder alone into host memory; against the peers in the
 // same run (giflib's DGifSlurp, SDL2_image's IMG_Load, Allegro 4's load_pcx, each when
-// installed) and memcpy of the page for the BMP rows.
+// installed) and memcpy of the page for the BMP rows. The loaders that take a file name
+// (the G1 loaders, IMG_Load, load_pcx) read the same host file.
 #include <unistd.h>
 
 #include <cmath>
@@ -330,10 +331,14 @@ bool b1r = benchsupport::ratio("BMP_decoder", "BMP_memcpy", "< 2");
 bool b2r = benchsupport::ratio("BMP_g1", "BMP_memcpy");
 
 #ifdef BENCH_HAVE_SDL2_IMAGE
-void BMP_sdl2_image(benchmark::State& state) {
+// SDL2_image reading the same file as the G1 loader (IMG_Load opens and reads it), and,
+// for information, decoding it from memory (no file read at all).
+void SdlImage(benchmark::State& state, bool from_file) {
   const Bytes& file = TheFiles().bmp;
+  const std::string path = (TheFiles().dir / "PHOTO.BMP").string();
   for (auto _ : state) {
-    SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1);
+    SDL_Surface* s = from_file ? IMG_Load(path.c_str())
+                               : IMG_Load_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1);
     if (!s) {
       state.SkipWithError("SDL2_image could not read the file");
       return;
@@ -343,9 +348,13 @@ void BMP_sdl2_image(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kW * kH);
 }
+void BMP_sdl2_image(benchmark::State& s) { SdlImage(s, true); }
+void BMP_sdl2_image_memory(benchmark::State& s) { SdlImage(s, false); }
 BENCHMARK(BMP_sdl2_image)->Unit(benchmark::kMillisecond);
+BENCHMARK(BMP_sdl2_image_memory)->Unit(benchmark::kMillisecond);
 bool b3r = benchsupport::ratio("BMP_g1", "BMP_sdl2_image", "<= 1");
-bool b4r = benchsupport::ratio("BMP_decoder", "BMP_sdl2_image", "< 1.5");
+bool b5r = benchsupport::ratio("BMP_g1", "BMP_sdl2_image_memory");
+bool b4r = benchsupport::ratio("BMP_decoder", "BMP_sdl2_image_memory", "< 1.5");
 #endif
 
 // --- PCX --------------------------------------------------------------------------------
