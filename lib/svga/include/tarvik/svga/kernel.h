@@ -195,18 +195,13 @@ template <unsigned B>
     using V16 = uint64_t __attribute__((vector_size(16), aligned(1), may_alias));
     const V16 v16 = {v, v};
     auto at = [&](uint8_t* q, uint32_t i) __attribute__((always_inline)) { *reinterpret_cast<V16*>(q + i) = v16; };
-    // Up to 128 bytes: stores from both ends that meet or overlap in the middle.
+    // Up to 64 bytes: stores from both ends that meet or overlap in the middle.
     if (n <= 32) return each([&](uint8_t* q) __attribute__((always_inline)) { at(q, 0), at(q, n - 16); });
     if (n <= 64) return each([&](uint8_t* q) __attribute__((always_inline)) { at(q, 0), at(q, 16), at(q, n - 32), at(q, n - 16); });
-    if (n <= 128) {
-      return each([&](uint8_t* q) __attribute__((always_inline)) {
-        at(q, 0), at(q, 16), at(q, 32), at(q, 48), at(q, n - 64), at(q, n - 48), at(q, n - 32), at(q, n - 16);
-      });
-    }
+    // Longer: every whole 16 bytes, then the last 16 (overlapping when n is not a multiple).
     return each([&](uint8_t* q) __attribute__((always_inline)) {
-      uint32_t i = 0;
-      for (; i + 16 <= n; i += 16) at(q, i);
-      if (i != n) at(q, n - 16);
+      for (uint32_t i = 0; i + 16 < n; i += 16) at(q, i);
+      at(q, n - 16);
     });
   }
   if (n >= 8) {
