@@ -44,6 +44,15 @@ void Memory::copy_in(uint32_t linear, const void* src, size_t bytes) {
   }
 }
 
+void Memory::fill(uint32_t linear, uint8_t value, size_t bytes) {
+  while (bytes > 0) {
+    size_t n = std::min(bytes, bytes_left_in_chunk(linear));
+    std::memset(ptr(linear), value, n);
+    linear += uint32_t(n);
+    bytes -= n;
+  }
+}
+
 void Memory::copy_out(void* dst, uint32_t linear, size_t bytes) const {
   auto* d = static_cast<uint8_t*>(dst);
   while (bytes > 0) {

@@ -166,16 +166,18 @@ uint16_t Xms::Move(const uint8_t* record, uint8_t& error) {
   if (error == 0) error = resolve(le16(record + 4), le32(record + 6), length, true, src);
   if (error == 0) error = resolve(le16(record + 10), le32(record + 12), length, false, dst);
   if (error != 0) return 0;
-  // Through a buffer, so that overlapping regions move as if copied at once.
-  std::vector<uint8_t> bytes(length);
-  if (src.block) {
-    std::memcpy(bytes.data(), src.block, length);
+  // Overlapping regions move as if copied at once: memmove within the blocks, and a
+  // buffer between two places of the first megabyte (whose pages may be views of one
+  // another); a block and the first megabyte never share bytes.
+  if (src.block && dst.block) {
+    std::memmove(dst.block, src.block, length);
+  } else if (src.block) {
+    m_.memory.copy_in(dst.linear, src.block, length);
+  } else if (dst.block) {
+    m_.memory.copy_out(dst.block, src.linear, length);
   } else {
+    std::vector<uint8_t> bytes(length);
     m_.memory.copy_out(bytes.data(), src.linear, length);
-  }
-  if (dst.block) {
-    std::memcpy(dst.block, bytes.data(), length);
-  } else {
     m_.memory.copy_in(dst.linear, bytes.data(), length);
   }
   return 1;

@@ -51,6 +51,7 @@ class Memory {
 
   // Copies that may cross chunk boundaries.
   void copy_in(uint32_t linear, const void* src, size_t bytes);
+  void fill(uint32_t linear, uint8_t value, size_t bytes);
   void copy_out(void* dst, uint32_t linear, size_t bytes) const;
 
   // Remaps one chunk onto host memory of at least kChunkSize bytes (nullptr: the flat

@@ -5,7 +5,6 @@
 //   0Ah  free handle DX                        0Bh  move, record at DS:SI
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "g2a/offscreen.h"
 #include "tarvik/svga/module_data.h"
@@ -120,8 +119,7 @@ void BlockRead(uint32_t offset, void* dst, uint32_t n) {
   auto& m = dospc::pc();
   const uint32_t stage = dospc::FarPtr{kModuleDataSegment, svgacore::kFontBufferOffset}.linear();
   const uint32_t even = (n + 1) & ~1u;
-  std::vector<uint8_t> zero(even, 0);
-  m.memory.copy_in(stage, zero.data(), even);  // what a failed move leaves
+  m.memory.fill(stage, 0, even);  // what a failed move leaves
   MoveFromXMS(Offscreen.XMSHandle, kModuleDataSegment, svgacore::kFontBufferOffset, int32_t(even), int32_t(offset));
   m.memory.copy_out(dst, stage, n);
 }
