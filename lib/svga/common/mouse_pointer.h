@@ -49,6 +49,13 @@
 
 namespace svgacore {
 
+// 16 bytes of pixels of B = 1, 2 or 4 bytes (3: of single bytes, unused).
+template <unsigned B>
+struct LaneType {
+  using U = std::conditional_t<B == 2, uint16_t, std::conditional_t<B == 4, uint32_t, uint8_t>>;
+  typedef U type __attribute__((vector_size(16)));
+};
+
 template <class P>
 struct Pointer {
   static MouseState& M() { return P::M(); }
@@ -83,116 +90,204 @@ struct Pointer {
     return {a.data(), 4 + kPointerPixels * P::BytesPerPixel()};
   }
 
-  // Calls f(p, r) with the address p of each row r of the 16x16 square at (x, y) of the
-  // page with origin (ox, oy), when the square lies inside the clip rectangle (which lies
-  // inside the screen) of the screen target and no row crosses the end of a window
-  // position; else returns false before calling f at all.
-  template <class Px, class F>
-  [[gnu::always_inline]] static bool ForRows(uint16_t ox, uint16_t oy, int x, int y, F&& f) {
+  // A 16x16 square of a page that lies inside the clip rectangle (which lies inside the
+  // screen) of the screen target with no row crossing the end of a window position: one
+  // piece, or two where that end passes between two rows. A piece is rows from..to-1,
+  // the first at linear address a, all in one window position.
+  struct Piece {
+    uint32_t a;
+    int from, to;
+  };
+  struct Rows {
+    Piece piece[2];
+    int n = 0;
+  };
+
+  // The square at (x, y) of the page with origin (ox, oy) as Rows; false where it is not
+  // such a square.
+  template <class Px>
+  static bool Plan(uint16_t ox, uint16_t oy, int x, int y, Rows& s) {
     using T = typename P::Target;
     constexpr uint32_t kRowBytes = kPointerSide * Px::kBytes;
-    if constexpr (T::kEmsTarget) {
-      if (T::DrawSegment() != dospc::kVideoWindowSegment) return false;
-    }
     if (x < T::ClipX1() || y < T::ClipY1() || x + kPointerSide > T::ClipX2() || y + kPointerSide > T::ClipY2()) {
       return false;
     }
     const uint32_t pitch = T::BytesPerLine();
     const uint32_t a = uint32_t(y + oy) * pitch + uint32_t(x + ox) * Px::kBytes;
-    // Rows before `split` lie in the window position of the first row, the others in the
-    // next one.
     const uint32_t next = (a | 0xFFFF) + 1;
-    int split = kPointerSide;
-    if (a + (kPointerSide - 1) * pitch + kRowBytes > next) {
-      split = 0;
-      uint32_t row = a;
-      while (row + kRowBytes <= next) ++split, row += pitch;
-      if (row < next) return false;  // this row crosses the end of the window
-      if (a + (kPointerSide - 1) * pitch + kRowBytes > next + 0x10000) return false;
-    }
-    Window<T> w;
-    if (split == kPointerSide) {
-      uint8_t* p = w.At(a);
-      for (int r = 0; r < kPointerSide; ++r, p += pitch) f(p, r);
+    if (a + (kPointerSide - 1) * pitch + kRowBytes <= next) {
+      s.piece[0] = {a, 0, kPointerSide};
+      s.n = 1;
       return true;
     }
-    // Rows are independent: the part in the window position already set goes first, so
-    // a square that stays across the boundary moves the window once per call.
-    const uint32_t lower = a + uint32_t(split) * pitch;
-    const bool lower_first = uint16_t((lower >> 16) << T::BankShift()) == T::CurrentBank();
-    for (int part = 0; part < 2; ++part) {
-      const bool upper = (part == 0) != lower_first;
-      const int from = upper ? 0 : split, to = upper ? split : kPointerSide;
-      uint8_t* p = w.At(a + uint32_t(from) * pitch);
-      for (int r = from; r < to; ++r, p += pitch) f(p, r);
-    }
+    // Rows 0..split-1 start before the end of the window position.
+    const int split = int((next - a + pitch - 1) / pitch);
+    const uint32_t row = a + uint32_t(split) * pitch;
+    if (row - pitch + kRowBytes > next) return false;  // that row crosses the end
+    if (a + (kPointerSide - 1) * pitch + kRowBytes > next + 0x10000) return false;
+    s.piece[0] = {a, 0, split};
+    s.piece[1] = {row, split, kPointerSide};
+    s.n = 2;
     return true;
   }
 
-  // One row of 16 pixels of B = 1, 2 or 4 bytes: each source pixel that is not `mask`
-  // replaces the one at p, 16 bytes at a time.
-  template <unsigned B>
-  [[gnu::always_inline]] static void SelectRow(uint8_t* p, const uint8_t* src, uint32_t mask) {
-    using U = std::conditional_t<B == 1, uint8_t, std::conditional_t<B == 2, uint16_t, uint32_t>>;
-    typedef U Lane __attribute__((vector_size(16)));
-    const Lane m = Lane{} + U(mask);
-    for (unsigned at = 0; at < kPointerSide * B; at += 16) {
-      Lane s, d;
-      std::memcpy(&s, src + at, 16);
-      std::memcpy(&d, p + at, 16);
-      const Lane keep = s == m;  // all ones where the pixel is transparent
-      d = (d & keep) | (s & ~keep);
-      std::memcpy(p + at, &d, 16);
+  // Calls f(p, r) with the address p of each row r of the piece.
+  template <class F>
+  [[gnu::always_inline]] static void EachRow(Window<typename P::Target>& w, const Piece& piece, F& f) {
+    const uint32_t pitch = P::Target::BytesPerLine();
+    uint8_t* p = w.At(piece.a);
+    for (int r = piece.from; r < piece.to; ++r, p += pitch) f(p, r);
+  }
+  // The same for a piece of all 16 rows.
+  template <class F>
+  [[gnu::always_inline]] static void EachRowOfAll(Window<typename P::Target>& w, const Piece& piece, F& f) {
+    const uint32_t pitch = P::Target::BytesPerLine();
+    uint8_t* const p = w.At(piece.a);
+#pragma GCC unroll 16
+    for (int r = 0; r < kPointerSide; ++r) f(p + r * pitch, r);
+  }
+
+  // The same for every row of the square s: a square cut by the end of a window
+  // position has its piece in the position already set done first, so a square that
+  // stays across the boundary moves the window once per call.
+  template <class F>
+  [[gnu::always_inline]] static void EachRow(Window<typename P::Target>& w, const Rows& s, F& f) {
+    using T = typename P::Target;
+    if (s.n == 1) [[likely]] {
+      EachRowOfAll(w, s.piece[0], f);
+      return;
+    }
+    const bool lower_first = uint16_t((s.piece[1].a >> 16) << T::BankShift()) == T::CurrentBank();
+    EachRow(w, s.piece[lower_first], f);
+    EachRow(w, s.piece[!lower_first], f);
+  }
+
+  // Row r of a square, at p: with kSave first copied into `save` as GET would, then the
+  // row of `image` put over it as PUT would with no blending and, with kMasked, the
+  // pixels of the transparent colour `raw` (m in every lane) left out.
+  template <class Px, bool kSave, bool kMasked>
+  struct PutRow {
+    static constexpr unsigned B = Px::kBytes;
+    static constexpr uint32_t kRowBytes = kPointerSide * B;
+    using Lane = typename LaneType<B>::type;
+    uint8_t* save;
+    const uint8_t* image;
+    uint32_t raw = 0;
+    Lane m{};
+
+    [[gnu::always_inline]] void operator()(uint8_t* p, int r) const {
+      const uint8_t* src = image + r * kRowBytes;
+      if constexpr (kSave) std::memcpy(save + r * kRowBytes, p, kRowBytes);
+      if constexpr (!kMasked) {
+        std::memcpy(p, src, kRowBytes);
+      } else if constexpr (B != 3) {
+        // 16 bytes at a time: the source where it is not the mask colour.
+#pragma GCC unroll 4
+        for (unsigned at = 0; at < kRowBytes; at += 16) {
+          Lane v, d;
+          std::memcpy(&v, src + at, 16);
+          std::memcpy(&d, p + at, 16);
+          const Lane keep = v == m;  // all ones where the pixel is transparent
+          d = (d & keep) | (v & ~keep);
+          std::memcpy(p + at, &d, 16);
+        }
+      } else {
+        for (int j = 0; j < kPointerSide; ++j) {
+          const uint32_t v = LoadPixel<Px>(src + j * B);
+          if (v != raw) StorePixel<Px>(p + j * B, v);
+        }
+      }
+    }
+  };
+
+  // f(put) with the PutRow that saves into `save` (kSave) and puts `image` with `mask`.
+  template <class Px, bool kSave, class F>
+  [[gnu::always_inline]] static void WithPutRow(uint8_t* save, const uint8_t* image, Mask mask, F&& f) {
+    constexpr unsigned B = Px::kBytes;
+    // A colour wider than the pixels matches none of them.
+    if constexpr (B < 4) {
+      if ((mask.raw >> (8 * B)) != 0) mask.on = false;
+    }
+    if (mask.on) {
+      using Lane = typename LaneType<B>::type;
+      f(PutRow<Px, kSave, true>{save, image, mask.raw, Lane{} + typename LaneType<B>::U(mask.raw)});
+    } else {
+      f(PutRow<Px, kSave, false>{save, image});
     }
   }
 
-  // The square at (x, y) of the page with origin (ox, oy), directly: with kSave first
-  // copied into CursorSave as GET would, then `image` put over it as PUT would with the
-  // transparent colour `mask_color` (negative: none) and no blending. False, with
-  // nothing done, where the square is not a plain one (see ForRows) or the image would
-  // be blended (`opaque` false and a blend level in force).
-  template <bool kSave>
-  static bool Direct(uint16_t ox, uint16_t oy, int16_t x, int16_t y, const PointerArray& image, int32_t mask_color,
-                     bool opaque) {
-    MouseState& m = M();
-    const bool done = P::WithPixel([&](auto px) {
+  // f(px) with the form's pixel format, where the pointer may be drawn directly: the
+  // drawing target is the screen, and `opaque` or no blending of the image in force.
+  // False, with nothing done, otherwise or when f returns false.
+  template <class F>
+  [[gnu::always_inline]] static bool Directly(bool opaque, F&& f) {
+    return P::WithPixel([&](auto px) __attribute__((always_inline)) {
       using Px = decltype(px);
       using T = typename P::Target;
-      constexpr unsigned B = Px::kBytes;
-      constexpr uint32_t kRowBytes = kPointerSide * B;
+      if constexpr (T::kEmsTarget) {
+        if (T::DrawSegment() != dospc::kVideoWindowSegment) return false;
+      }
       if (!opaque && MixFor(StoreKind::Side, Px::kBits, T::BlendLevel(), T::BlenderMap() != nullptr) != Mix::Opaque) {
         return false;
       }
-      const Mask mask = MaskFor(mask_color, Px::kBits);
-      uint8_t* const saved = m.CursorSave.data() + 4;
-      const uint8_t* const pixels = image.data() + 4;
-      return ForRows<Px>(ox, oy, x, y, [&](uint8_t* p, int r) __attribute__((always_inline)) {
-        const uint8_t* src = pixels + r * kRowBytes;
-        if constexpr (kSave) std::memcpy(saved + r * kRowBytes, p, kRowBytes);
-        if (!mask.on) {
-          std::memcpy(p, src, kRowBytes);
-        } else if constexpr (B != 3) {
-          SelectRow<B>(p, src, mask.raw);
-        } else {
-          for (int j = 0; j < kPointerSide; ++j) {
-            const uint32_t v = LoadPixel<Px>(src + j * B);
-            if (v != mask.raw) StorePixel<Px>(p + j * B, v);
-          }
-        }
-      });
+      return f(px);
     });
-    if (done && kSave) SetPointerHeader(m.CursorSave);
-    return done;
+  }
+
+  // The square at (x, y) of the page with origin (ox, oy), directly: with kSave first
+  // copied into CursorSave, then `image` put over it with the transparent colour
+  // `mask_color` (negative: none). False, with nothing done, where the square is not
+  // plain (see Plan) or cannot be drawn directly (see Directly).
+  template <bool kSave>
+  static bool Direct(uint16_t ox, uint16_t oy, int16_t x, int16_t y, const PointerArray& image, int32_t mask_color,
+                     bool opaque) {
+    return Directly(opaque, [&](auto px) {
+      using Px = decltype(px);
+      Rows s;
+      if (!Plan<Px>(ox, oy, x, y, s)) return false;
+      Window<typename P::Target> w;
+      WithPutRow<Px, kSave>(M().CursorSave.data() + 4, image.data() + 4, MaskFor(mask_color, Px::kBits),
+                            [&](auto put) { EachRow(w, s, put); });
+      return true;
+    });
+  }
+
+  // Updatemouse directly: the background back at the drawn place, then the square at
+  // (x, y) saved and the image put over it. False, with nothing done, where either square
+  // is not plain or the image would be blended.
+  static bool Move(int16_t x, int16_t y) {
+    MouseState& m = M();
+    const uint16_t ox = P::ViewOriginX(), oy = P::ViewOriginY();
+    return Directly(false, [&](auto px) {
+      using Px = decltype(px);
+      Rows back, here;
+      if (!Plan<Px>(ox, oy, m.CursorDrawnX, m.CursorDrawnY, back) || !Plan<Px>(ox, oy, x, y, here)) return false;
+      Window<typename P::Target> w;
+      uint8_t* const saved = m.CursorSave.data() + 4;
+      WithPutRow<Px, true>(saved, m.CursorImage.data() + 4, MaskFor(m.MouseMaskColor, Px::kBits), [&](auto put) {
+        PutRow<Px, false, false> restore{nullptr, saved};
+        EachRow(w, back, restore);
+        EachRow(w, here, put);
+      });
+      return true;
+    });
+  }
+
+  // The pointer is drawn at (x, y) with its background in CursorSave.
+  static void Drawn(int16_t x, int16_t y) {
+    MouseState& m = M();
+    m.CursorDrawnX = x;
+    m.CursorDrawnY = y;
+    m.CursorDrawnX2 = int16_t(x + kPointerSide - 1);
+    m.CursorDrawnY2 = int16_t(y + kPointerSide - 1);
+    SetPointerHeader(m.CursorSave);
   }
 
   // Saves the shown page's 16x16 square at (x, y) and puts the image over it with the
   // pointer's mask colour at the current blend level.
   static void DrawAt(int16_t x, int16_t y) {
     MouseState& m = M();
-    m.CursorDrawnX = x;
-    m.CursorDrawnY = y;
-    m.CursorDrawnX2 = int16_t(x + kPointerSide - 1);
-    m.CursorDrawnY2 = int16_t(y + kPointerSide - 1);
+    Drawn(x, y);
     if (Direct<true>(P::ViewOriginX(), P::ViewOriginY(), x, y, m.CursorImage, m.MouseMaskColor, false)) return;
     OnPage page(P::ViewOriginX(), P::ViewOriginY(), m.MouseMaskColor, false);
     const std::span<uint8_t> save(m.CursorSave.data(), Used(m.CursorSave).size());
@@ -251,6 +346,7 @@ struct Pointer {
     // One read of the position: the handler may store a newer one meanwhile.
     const int16_t x = int16_t(m.MouseXPos), y = int16_t(m.MouseYPos);
     if (x == m.CursorDrawnX && y == m.CursorDrawnY) return;
+    if (Move(x, y)) return Drawn(x, y);
     PutBack(P::ViewOriginX(), P::ViewOriginY(), m.CursorDrawnX, m.CursorDrawnY, m.CursorSave);
     DrawAt(x, y);
   }

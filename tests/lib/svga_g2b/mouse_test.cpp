@@ -115,6 +115,81 @@ TEST_F(G2bMouse, DefaultArrowInEveryPixelFormat) {
   }
 }
 
+// Updatemouse over many moves in every pixel format against a model of the page: a
+// background that differs byte by byte with the image over it, pixels of the mask colour
+// left out, clipped to the screen. The moves walk across the end of a window position,
+// hop between squares in one and in two positions while the window shows a third, cut a
+// row (and at 24 bits a pixel) by the end of a position, jump and reach the edges.
+TEST_F(G2bMouse, UpdatemouseFollowsAModelOfThePageInEveryPixelFormat) {
+  struct Case {
+    int bits;
+    int64_t mask;  // -1: none
+  };
+  // 0x1FFFF at 16 bits is wider than the pixels: it matches none, FFFFh pixels included.
+  const Case cases[] = {{8, 0xAB}, {15, 0x1234}, {16, 0xFFFF}, {24, 0x123456}, {32, 0x00123456}, {8, -1}, {16, 0x1FFFF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bits << " bits, mask " << c.mask);
+    g2b::Set640x480(c.bits);
+    const uint32_t bpp = g2b::Screen.BytesPerPixel, pitch = g2b::Screen.BytesPerLine;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 24; };
+    std::vector<uint8_t> model(480 * size_t(pitch));
+    for (auto& b : model) b = uint8_t(next());
+    std::memcpy(vram(), model.data(), model.size());
+    // Every third pixel has the mask colour's bytes.
+    std::string image(256 * bpp, '\0');
+    for (uint32_t i = 0; i < 256; ++i)
+      for (uint32_t b = 0; b < bpp; ++b)
+        image[i * bpp + b] = char(i % 3 == 0 && c.mask >= 0 ? uint8_t(c.mask >> (8 * b)) : uint8_t(next()));
+    auto expect_pointer_at = [&](int x, int y) {
+      std::vector<uint8_t> want = model;
+      for (int r = 0; r < 16 && y + r < 480; ++r)
+        for (int k = 0; k < 16 && x + k < 640; ++k) {
+          uint32_t v = 0;
+          std::memcpy(&v, &image[size_t(16 * r + k) * bpp], bpp);
+          if (int64_t(v) != c.mask) std::memcpy(&want[(y + r) * pitch + (x + k) * bpp], &v, bpp);
+        }
+      const auto diff = std::mismatch(want.begin(), want.end(), vram());
+      ASSERT_TRUE(diff.first == want.end()) << "pointer at " << x << "," << y << ": byte " << (diff.first - want.begin())
+                                            << " is " << int(*diff.second) << ", not " << int(*diff.first);
+    };
+    // A point of the model's background set with PSET (the window moves there), away
+    // from the pointer.
+    auto pset = [&](int x, int y) {
+      T::PSET(int16_t(x), int16_t(y), 0x102030);
+      std::memcpy(&model[y * pitch + x * bpp], vram() + y * pitch + x * bpp, bpp);
+    };
+    const int row = int(65536 / pitch), col = int(65536 % pitch / bpp);
+    std::vector<std::pair<int, int>> spots;
+    for (int i = 0; i < 24; ++i) spots.push_back({200 + 3 * i, row - 18 + (i * 5) % 23});
+    spots.push_back({col - 5, row - 3});
+    spots.push_back({col - 9, row - 8});
+    for (int i = 0; i < 12; ++i) spots.push_back({int(next() % 630), int(next() % 470)});
+    spots.insert(spots.end(), {{630, 100}, {634, 470}, {639, 479}, {0, 0}, {620, 460}});
+    g2b::SetMouseMaskColor(int32_t(c.mask));
+    Move(spots[0].first, spots[0].second);
+    T::MouseShape(image);
+    ASSERT_NO_FATAL_FAILURE(expect_pointer_at(spots[0].first, spots[0].second));
+    for (size_t i = 1; i < spots.size(); ++i) {
+      auto [x, y] = spots[i];
+      if (i % 4 == 0) pset(x > 320 ? 0 : 639, y > 240 ? 0 : 479);
+      Move(x, y);
+      T::Updatemouse();
+      ASSERT_NO_FATAL_FAILURE(expect_pointer_at(x, y));
+    }
+    // Between two squares cut by the end of a window position, in either direction.
+    for (int i = 0; i < 8; ++i) {
+      const int x = 300 + (i % 2 ? 2 : -3) * i, y = row - 14 + (i % 2 ? 9 : 2);
+      if (i % 3 == 0) pset(0, 0);
+      Move(x, y);
+      T::Updatemouse();
+      ASSERT_NO_FATAL_FAILURE(expect_pointer_at(x, y));
+    }
+    T::MouseOff();
+    EXPECT_TRUE(std::equal(model.begin(), model.end(), vram()));
+  }
+}
+
 TEST_F(G2bMouse, FirstMouseOnAfterAModeSetRebuildsTheArrowUnlessMouseShapeCame) {
   const std::string square = Image([](int, int) { return 7; });
   g2b::Set640x480(8);
