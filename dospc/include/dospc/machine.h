@@ -157,7 +157,7 @@ inline void Vga::set_window_offset(uint32_t offset) {
   m_.memory.map_chunks<kWindowSize / Memory::kChunkSize>(first, memory_.data() + window_offset_);
 }
 
-inline uint16_t Vbe::SetWindow(uint8_t window, uint16_t position) {
+[[gnu::always_inline]] inline uint16_t Vbe::SetWindow(uint8_t window, uint16_t position) {
   m_.spend(Machine::kBiosCallUs);
   if (!present_) return 0x4F05;
   if (window > 1 || position >= window_positions_) return kFailed;

@@ -141,7 +141,7 @@ class Vbe {
   // 4F03h.
   uint16_t ReturnCurrentMode(uint16_t& mode) const;
   // 4F05h BH=00h/01h: window position in granularity units; window 0 = A, 1 = B.
-  inline uint16_t SetWindow(uint8_t window, uint16_t position);  // inline: machine.h
+  [[gnu::always_inline]] inline uint16_t SetWindow(uint8_t window, uint16_t position);  // machine.h
   uint16_t GetWindow(uint8_t window, uint16_t& position) const;
   // 4F06h BL=00h sets the logical scan line in pixels, BL=01h reads it.
   uint16_t SetScanLineLength(uint16_t pixels, uint16_t& bytes_per_line, uint16_t& pixels_per_line,

@@ -69,16 +69,21 @@ class Window {
     return At(a, run);
   }
 
+  // The screen's bank: 4F05h for window A (and B) unless CurrentBank is already `bank`.
+  [[gnu::always_inline]] static void SelectBank(dospc::Machine& m, uint16_t bank) {
+    if (bank != T::CurrentBank()) {
+      T::SetCurrentBank(bank);
+      m.vbe.SetWindow(0, bank);
+      if constexpr (T::kWindowB) m.vbe.SetWindow(1, bank);
+    }
+  }
+
  private:
   [[gnu::noinline]] void SwitchBank(uint16_t bank) { MoveTo(bank); }
 
   // Moves the window unless another routine (one drawing inside this one) left it there.
   [[gnu::always_inline]] void MoveTo(uint16_t bank) {
-    if (bank != T::CurrentBank()) {
-      T::SetCurrentBank(bank);
-      m_.vbe.SetWindow(0, bank);
-      if constexpr (T::kWindowB) m_.vbe.SetWindow(1, bank);
-    }
+    SelectBank(m_, bank);
     bank_ = bank;
     base_ = m_.vga.window();
   }
@@ -346,9 +351,25 @@ struct Draw {
 
   static void PSet(int x, int y, uint32_t color) {
     if (!Inside(x, y)) return;
+    const Pen pen = MakePen(color);
+    const Mix mix = MixOf(StoreKind::Point, pen);
+    const uint32_t a = Address(x, y);
+    // The common case without a window object: an opaque pixel of the screen whose bytes
+    // lie in one window.
+    bool screen = true;
+    if constexpr (T::kEmsTarget) screen = T::DrawSegment() == dospc::kVideoWindowSegment;
+    if (mix == Mix::Opaque && screen && (a & 0xFFFF) <= 0x10000 - B) [[likely]] {
+      dospc::Machine& m = dospc::pc();
+      m.note_activity();
+      Window<T>::SelectBank(m, uint16_t((a >> 16) << T::BankShift()));
+      return StorePixel<Px>(m.vga.window() + (a & 0xFFFF), pen.raw);
+    }
+    PSetAny(a, pen, mix);
+  }
+  // Any other pixel: mixed, in an EMS buffer or across the end of a window.
+  [[gnu::noinline]] static void PSetAny(uint32_t a, const Pen& pen, Mix mix) {
     Window<T, true> w;
-    Pen pen = MakePen(color);
-    WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) { Store<decltype(m)::value>(w, Address(x, y), pen); });
+    WithMix<Px>(mix, [&](auto m) { Store<decltype(m)::value>(w, a, pen); });
   }
 
   // The colour value of a pixel, -1 outside the clip rectangle.
