@@ -97,10 +97,11 @@ TEST_F(G2bSprites, SixteenBitMaskAndEvenMix) {
   g2b::SetBlendLevel(0);
 }
 
-// PUT against a pixel-by-pixel model in every pixel size: widths from one pixel to rows
-// of many 16-byte pieces with an overlapping last one, rows on both sides of the end of
-// the first window and across it, a left part cut off by the viewport, and mask colours
-// none, one the image holds, and one wider than the pixels (which matches nothing).
+// PUT against a pixel-by-pixel model in every pixel size, and GET reading it back: widths
+// from one pixel to rows of many 16-byte pieces with an overlapping last one, rows on both
+// sides of the end of the first window and across it, a left part cut off (by the
+// viewport for PUT, the screen for GET), and mask colours none, one the image holds, and
+// one wider than the pixels (which matches nothing).
 TEST_F(G2bSprites, PutMatchesAPixelModel) {
   for (int bits : {8, 16, 24, 32}) {
     g2b::Set800x600(bits);
@@ -132,6 +133,15 @@ TEST_F(G2bSprites, PutMatchesAPixelModel) {
           T::PUT(int16_t(x), int16_t(y), a);
           const auto diff = std::mismatch(want.begin(), want.end(), vram());
           ASSERT_TRUE(diff.first == want.end()) << "first wrong byte at " << (diff.first - want.begin());
+          // GET of the same rectangle reads the screen back; the columns left of it keep
+          // the array's bytes.
+          std::vector<uint8_t> back(a.size(), 0xEE);
+          T::GET(int16_t(x), int16_t(y), int16_t(x + w - 1), int16_t(y + h - 1), back);
+          for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c)
+              for (unsigned k = 0; k < B; ++k)
+                ASSERT_EQ(back[4 + (size_t(r) * w + c) * B + k], x + c < 0 ? 0xEE : want[(y + r) * pitch + (x + c) * B + k])
+                    << c << "," << r;
         }
       }
     }

@@ -268,6 +268,37 @@ struct Blit {
     PutRow(w, K::Address(left, y), src + size_t(skip) * B, uint32_t(right - left + 1), mask);
   }
 
+  // The last of the rows first..last (the first at byte `at` of a source or destination,
+  // rows `stride` apart) whose `bytes` bytes lie wholly in its first `available` bytes;
+  // first - 1 when none does. A division only where that space ends among the rows.
+  static int LastWhole(int first, int last, int64_t at, int64_t stride, uint32_t bytes, int64_t available) {
+    if (available >= at + int64_t(last - first) * stride + bytes) return last;
+    const int64_t rows = available >= at + bytes ? (available - at - bytes) / stride + 1 : 0;
+    return int(std::min<int64_t>(last, first + rows - 1));
+  }
+
+  // The rows first..last of `bytes` bytes each, the first at linear address a of the
+  // target: block(p, r, k) for the k rows from row r on that lie in the window piece at
+  // p, split(a, r) for a row that crosses the end of the window.
+  template <class Block, class Split>
+  [[gnu::always_inline]] static void EachBlock(Window<T>& w, uint32_t a, int first, int last, uint32_t bytes,
+                                               Block&& block, Split&& split) {
+    const uint32_t pitch = T::BytesPerLine();
+    for (int row = first; row <= last;) {
+      uint32_t run;
+      uint8_t* p = w.At(a, run);
+      if (run < bytes) {
+        split(a, row);
+        ++row, a += pitch;
+        continue;
+      }
+      int k = last - row + 1;
+      if (run < uint64_t(k - 1) * pitch + bytes) k = int((run - bytes) / pitch + 1);
+      block(p, row, k);
+      row += k, a += uint32_t(k) * pitch;
+    }
+  }
+
   // H rows of W source pixels, `stride` bytes apart from src on, with the top-left corner
   // at (x, y), clipped to the clip rectangle. Only the first `available` bytes from src
   // on are read: a row they end in is drawn as far as they go, the rows after it not.
@@ -290,26 +321,13 @@ struct Blit {
     if (opaque) {
       // The common case: rows that the source holds whole, as many at a time as lie in
       // the piece of the target that the window shows.
-      // (Divisions only where the source or the window piece ends among the rows.)
       const uint32_t bytes = uint32_t(n) * B;
-      int last_whole = last;
-      if (available < at + int64_t(last - first) * stride + bytes) {
-        const int64_t whole_rows = available >= at + bytes ? (available - at - bytes) / stride + 1 : 0;
-        last_whole = int(std::min<int64_t>(last, first + whole_rows - 1));
-      }
-      while (row <= last_whole) {
-        uint32_t run;
-        uint8_t* p = w.At(a, run);
-        if (run < bytes) {  // the row crosses the end of the window
-          PutRow(w, a, src + at, uint32_t(n), mask);
-          ++row, a += pitch, at += stride;
-          continue;
-        }
-        int k = last_whole - row + 1;
-        if (run < uint64_t(k - 1) * pitch + bytes) k = int((run - bytes) / pitch + 1);
-        Opaque(p, pitch, src + at, size_t(stride), bytes, size_t(k), mask);
-        row += k, a += uint32_t(k) * pitch, at += int64_t(k) * stride;
-      }
+      const int whole = LastWhole(first, last, at, stride, bytes, available);
+      EachBlock(w, a, first, whole, bytes, [&](uint8_t* p, int i, int k) {
+        Opaque(p, pitch, src + at + (i - first) * stride, size_t(stride), bytes, size_t(k), mask);
+      }, [&](uint32_t ra, int i) { PutRow(w, ra, src + at + (i - first) * stride, uint32_t(n), mask); });
+      const int done = whole - first + 1;
+      row += done, a += uint32_t(done) * pitch, at += done * stride;
     }
     for (; row <= last; ++row, a += pitch, at += stride) {
       const int64_t fit = std::min<int64_t>(n, (available - at) / B);
@@ -344,11 +362,19 @@ struct Blit {
     const int first = std::max(t, 0), last = std::min(b, height - 1);
     const int n = right - left + 1;
     Window<T> w;
-    for (int row = first; row <= last; ++row) {
-      const int64_t at = int64_t(row - t) * row_bytes + int64_t(skip) * B;
-      int64_t fit = std::min<int64_t>(n, (available - at) / B);
+    // Rows the array holds whole, as many at a time as lie in one window piece.
+    uint8_t* const dst = array.data() + 4;
+    const int64_t at = int64_t(first - t) * row_bytes + int64_t(skip) * B;
+    const uint32_t bytes = uint32_t(n) * B, pitch = T::BytesPerLine();
+    const int whole = LastWhole(first, last, at, row_bytes, bytes, available);
+    EachBlock(w, K::Address(left, first), first, whole, bytes, [&](const uint8_t* p, int i, int k) {
+      Rows(dst + at + (i - first) * row_bytes, size_t(row_bytes), p, pitch, bytes, size_t(k), CopyOp{});
+    }, [&](uint32_t ra, int i) { GetRow(w, ra, dst + at + (i - first) * row_bytes, uint32_t(n)); });
+    for (int row = std::max(first, whole + 1); row <= last; ++row) {
+      const int64_t from = int64_t(row - t) * row_bytes + int64_t(skip) * B;
+      int64_t fit = std::min<int64_t>(n, (available - from) / B);
       if (fit <= 0) break;
-      GetRow(w, K::Address(left, row), array.data() + 4 + at, uint32_t(fit));
+      GetRow(w, K::Address(left, row), dst + from, uint32_t(fit));
     }
   }
 };
