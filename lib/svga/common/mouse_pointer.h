@@ -101,6 +101,7 @@ struct Pointer {
   struct Rows {
     Piece piece[2];
     int n = 0;
+    uint32_t pitch = 0;  // read once: stores to the page could be stores to the state
   };
 
   // The square at (x, y) of the page with origin (ox, oy) as Rows; false where it is not
@@ -115,6 +116,7 @@ struct Pointer {
     const uint32_t pitch = T::BytesPerLine();
     const uint32_t a = uint32_t(y + oy) * pitch + uint32_t(x + ox) * Px::kBytes;
     const uint32_t next = (a | 0xFFFF) + 1;
+    s.pitch = pitch;
     if (a + (kPointerSide - 1) * pitch + kRowBytes <= next) {
       s.piece[0] = {a, 0, kPointerSide};
       s.n = 1;
@@ -133,15 +135,15 @@ struct Pointer {
 
   // Calls f(p, r) with the address p of each row r of the piece.
   template <class F>
-  [[gnu::always_inline]] static void EachRow(Window<typename P::Target>& w, const Piece& piece, F& f) {
-    const uint32_t pitch = P::Target::BytesPerLine();
+  [[gnu::always_inline]] static void EachRow(Window<typename P::Target>& w, const Piece& piece, uint32_t pitch,
+                                             F& f) {
     uint8_t* p = w.At(piece.a);
     for (int r = piece.from; r < piece.to; ++r, p += pitch) f(p, r);
   }
   // The same for a piece of all 16 rows.
   template <class F>
-  [[gnu::always_inline]] static void EachRowOfAll(Window<typename P::Target>& w, const Piece& piece, F& f) {
-    const uint32_t pitch = P::Target::BytesPerLine();
+  [[gnu::always_inline]] static void EachRowOfAll(Window<typename P::Target>& w, const Piece& piece, uint32_t pitch,
+                                                  F& f) {
     uint8_t* const p = w.At(piece.a);
 #pragma GCC unroll 16
     for (int r = 0; r < kPointerSide; ++r) f(p + r * pitch, r);
@@ -154,12 +156,12 @@ struct Pointer {
   [[gnu::always_inline]] static void EachRow(Window<typename P::Target>& w, const Rows& s, F& f) {
     using T = typename P::Target;
     if (s.n == 1) [[likely]] {
-      EachRowOfAll(w, s.piece[0], f);
+      EachRowOfAll(w, s.piece[0], s.pitch, f);
       return;
     }
     const bool lower_first = uint16_t((s.piece[1].a >> 16) << T::BankShift()) == T::CurrentBank();
-    EachRow(w, s.piece[lower_first], f);
-    EachRow(w, s.piece[!lower_first], f);
+    EachRow(w, s.piece[lower_first], s.pitch, f);
+    EachRow(w, s.piece[!lower_first], s.pitch, f);
   }
 
   // Row r of a square, at p: with kSave first copied into `save` as GET would, then the
