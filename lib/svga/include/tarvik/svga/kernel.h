@@ -29,6 +29,7 @@
 
 #include "dospc/machine.h"
 #include "tarvik/svga/pixel.h"
+#include "tarvik/svga/rows.h"
 
 namespace svgacore {
 
@@ -172,65 +173,29 @@ constexpr uint64_t Repeat8(uint32_t raw, unsigned phase) {
   }
 }
 
+template <unsigned B>
+using LaneOf = std::conditional_t<B == 1, uint8_t, std::conditional_t<B == 2, uint16_t, uint32_t>>;
+
 // `rows` rows of n bytes (a whole number of pixels) of the pattern v = Repeat8<B>(raw, 0),
-// the first at p, each `pitch` bytes after the one before; the way to store n bytes is
-// chosen once for all rows. 16-byte stores with an overlapping last one, or two
-// overlapping 8- or 4-byte stores when short (B divides 16, 8 and 4, so a store ending at
-// p + n starts on a pixel); long rows go to the C library's fills.
+// the first at p, each `pitch` bytes after the one before, through the row kernel.
 template <unsigned B>
 [[gnu::always_inline]] inline void FillRows(uint8_t* p, uint32_t n, uint32_t pitch, uint32_t rows, uint64_t v) {
-  auto each = [&](auto fill) __attribute__((always_inline)) {
-    for (uint32_t r = 0; r < rows; ++r, p += pitch) fill(p);
-  };
-  if (n >= 256) {
-    if constexpr (B == 1) {
-      return each([&](uint8_t* q) __attribute__((always_inline)) { std::memset(q, int(v & 0xFF), n); });
-    } else {
-      // wchar_t is 32 bits here: wmemset is the library's dword fill.
-      if ((reinterpret_cast<uintptr_t>(p) & 3) == 0 && (pitch & 3) == 0) {
-        return each([&](uint8_t* q) __attribute__((always_inline)) {
-          std::wmemset(reinterpret_cast<wchar_t*>(q), wchar_t(uint32_t(v)), n / 4);
-          if (n & 3) std::memcpy(q + (n & ~3u), &v, 2);
-        });
-      }
-    }
-  }
-  if (n >= 16) {
-    // One 16-byte store per step (a plain 16-byte memcpy may become two 8-byte stores).
-    using V16 = uint64_t __attribute__((vector_size(16), aligned(1), may_alias));
-    const V16 v16 = {v, v};
-    auto at = [&](uint8_t* q, uint32_t i) __attribute__((always_inline)) { *reinterpret_cast<V16*>(q + i) = v16; };
-    // Up to 64 bytes: stores from both ends that meet or overlap in the middle.
-    if (n <= 32) return each([&](uint8_t* q) __attribute__((always_inline)) { at(q, 0), at(q, n - 16); });
-    if (n <= 64) return each([&](uint8_t* q) __attribute__((always_inline)) { at(q, 0), at(q, 16), at(q, n - 32), at(q, n - 16); });
-    // Longer: every whole 16 bytes, then the last 16 (overlapping when n is not a multiple).
-    return each([&](uint8_t* q) __attribute__((always_inline)) {
-      for (uint32_t i = 0; i + 16 < n; i += 16) at(q, i);
-      at(q, n - 16);
-    });
-  }
-  if (n >= 8) {
-    return each([&](uint8_t* q) __attribute__((always_inline)) {
-      std::memcpy(q, &v, 8);
-      std::memcpy(q + n - 8, &v, 8);
-    });
-  }
-  if (n >= 4) {
-    const uint32_t d = uint32_t(v);
-    return each([&](uint8_t* q) __attribute__((always_inline)) {
-      std::memcpy(q, &d, 4);
-      std::memcpy(q + n - 4, &d, 4);
-    });
-  }
-  each([&](uint8_t* q) __attribute__((always_inline)) {
-    for (uint32_t i = 0; i < n; ++i) q[i] = uint8_t(v >> (8 * i));
-  });
+  Rows(p, pitch, p, 0, n, rows, FillOp<LaneOf<B>>{v});
 }
 
-// n bytes of the pattern at p: one row.
+// One row of the pattern, in line: a span (HLINE, circles, triangles) is too short to pay
+// for the row kernel's call and its choice of row loop.
 template <unsigned B>
 [[gnu::always_inline]] inline void FillWhole(uint8_t* p, uint32_t n, uint64_t v) {
-  FillRows<B>(p, n, 0, 1, v);
+  const FillOp<LaneOf<B>> op{v};
+  if (n < 16) return ShortRows<8>(p, 0, p, 0, n, 1, op);
+  const auto piece = op.template Get<16>(p, p);
+  // Up to 64 bytes, pieces from both ends that meet or overlap: no loop to leave.
+  if (n <= 32) return StoreVec(p, piece), StoreVec(p + n - 16, piece);
+  if (n <= 64) return StoreVec(p, piece), StoreVec(p + 16, piece), StoreVec(p + n - 32, piece), StoreVec(p + n - 16, piece);
+  if (n > 384 && op.Long(p, p, n)) return;
+  for (uint32_t i = 0; i + 16 < n; i += 16) StoreVec(p + i, piece);
+  StoreVec(p + n - 16, piece);
 }
 
 // Fills n bytes at p with the packed pixel `raw` repeated, p being byte `phase` of a pixel
