@@ -158,7 +158,13 @@ struct G2 {
       s.BitsPerPixel = s.Mode.BitsPerPixel;
       s.ImagePages = s.Mode.NumberOfImagePages;
     }
-    s.CurrentBank = 0;  // the BIOS leaves the window at position 0 after a mode set
+    // The BIOS leaves the window at position 0 after a mode set; when the mode was
+    // already set there was none, and the window is put there so that CurrentBank holds.
+    if (current == number) {
+      m.vbe.SetWindow(0, 0);
+      m.vbe.SetWindow(1, 0);
+    }
+    s.CurrentBank = 0;
     s.MinFrameHeight = s.ScreenHeight;
     s.SavedWidth = s.ScreenWidth;
     s.SavedHeight = s.ScreenHeight;

@@ -138,4 +138,18 @@ TEST_F(G2bModes, MaskColorPackedInHiColour) {
   EXPECT_EQ(g2b::Screen.MaskColor, 0x123456);
 }
 
+// Setting the mode that is already set makes no BIOS mode set, yet drawing starts again
+// from window position 0, where the module believes the window is.
+TEST_F(G2bModes, SettingTheCurrentModeAgainPutsTheWindowBack) {
+  Boot();
+  g2b::Set640x480(8);
+  g2b::Tarvik::PSET(0, 400, 5);  // bank 3
+  EXPECT_NE(m().vga.window_offset(), 0u);
+  g2b::Set640x480(8);
+  EXPECT_EQ(m().vga.window_offset(), 0u);
+  g2b::Tarvik::PSET(1, 0, 6);
+  EXPECT_EQ(vram()[1], 6);
+  EXPECT_EQ(vram()[400 * 640], 5);
+}
+
 }  // namespace
