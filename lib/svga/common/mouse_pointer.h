@@ -49,13 +49,6 @@
 
 namespace svgacore {
 
-// 16 bytes of pixels of B = 1, 2 or 4 bytes (3: of single bytes, unused).
-template <unsigned B>
-struct LaneType {
-  using U = std::conditional_t<B == 2, uint16_t, std::conditional_t<B == 4, uint32_t, uint8_t>>;
-  typedef U type __attribute__((vector_size(16)));
-};
-
 template <class P>
 struct Pointer {
   static MouseState& M() { return P::M(); }
@@ -171,11 +164,9 @@ struct Pointer {
   struct PutRow {
     static constexpr unsigned B = Px::kBytes;
     static constexpr uint32_t kRowBytes = kPointerSide * B;
-    using Lane = typename LaneType<B>::type;
     uint8_t* save;
     const uint8_t* image;
     uint32_t raw = 0;
-    Lane m{};
 
     [[gnu::always_inline]] void operator()(uint8_t* p, int r) const {
       const uint8_t* src = image + r * kRowBytes;
@@ -184,15 +175,9 @@ struct Pointer {
         std::memcpy(p, src, kRowBytes);
       } else if constexpr (B != 3) {
         // 16 bytes at a time: the source where it is not the mask colour.
+        const SelectOp<LaneOf<B>> select{LaneOf<B>(raw)};
 #pragma GCC unroll 4
-        for (unsigned at = 0; at < kRowBytes; at += 16) {
-          Lane v, d;
-          std::memcpy(&v, src + at, 16);
-          std::memcpy(&d, p + at, 16);
-          const Lane keep = v == m;  // all ones where the pixel is transparent
-          d = (d & keep) | (v & ~keep);
-          std::memcpy(p + at, &d, 16);
-        }
+        for (unsigned at = 0; at < kRowBytes; at += 16) StoreVec(p + at, select.template Get<16>(p + at, src + at));
       } else {
         for (int j = 0; j < kPointerSide; ++j) {
           const uint32_t v = LoadPixel<Px>(src + j * B);
@@ -205,14 +190,9 @@ struct Pointer {
   // f(put) with the PutRow that saves into `save` (kSave) and puts `image` with `mask`.
   template <class Px, bool kSave, class F>
   [[gnu::always_inline]] static void WithPutRow(uint8_t* save, const uint8_t* image, Mask mask, F&& f) {
-    constexpr unsigned B = Px::kBytes;
-    // A colour wider than the pixels matches none of them.
-    if constexpr (B < 4) {
-      if ((mask.raw >> (8 * B)) != 0) mask.on = false;
-    }
+    mask = FitMask<Px::kBytes>(mask);
     if (mask.on) {
-      using Lane = typename LaneType<B>::type;
-      f(PutRow<Px, kSave, true>{save, image, mask.raw, Lane{} + typename LaneType<B>::U(mask.raw)});
+      f(PutRow<Px, kSave, true>{save, image, mask.raw});
     } else {
       f(PutRow<Px, kSave, false>{save, image});
     }

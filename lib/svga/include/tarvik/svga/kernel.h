@@ -173,9 +173,6 @@ constexpr uint64_t Repeat8(uint32_t raw, unsigned phase) {
   }
 }
 
-template <unsigned B>
-using LaneOf = std::conditional_t<B == 1, uint8_t, std::conditional_t<B == 2, uint16_t, uint32_t>>;
-
 // `rows` rows of n bytes (a whole number of pixels) of the pattern v = Repeat8<B>(raw, 0),
 // the first at p, each `pitch` bytes after the one before, through the row kernel.
 template <unsigned B>
@@ -472,6 +469,14 @@ struct Draw {
 
   // Bresenham with a 16-bit dash pattern: the pattern is rotated left before each pixel
   // and the bit rotated out decides whether it is stored. Equal dx and dy step Y-major.
+  // Whether the line's next pixel is drawn (bit 15 of the pattern), the pattern then
+  // rotated left by one.
+  [[gnu::always_inline]] static bool NextBit(uint32_t& pattern) {
+    const bool on = pattern & 0x8000;
+    pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
+    return on;
+  }
+
   [[gnu::noinline]] static void Line(int x, int y, int x1, int y1, uint32_t color, uint16_t style) {
     int dx = std::abs(x1 - x), dy = std::abs(y1 - y);
     int straight_x = dy < dx ? 1 : 0, straight_y = dy < dx ? 0 : 1;
@@ -518,8 +523,7 @@ struct Draw {
                 pattern = ((pattern << 8) | (pattern >> 8)) & 0xFFFF;
               }
               for (; i <= major; ++i) {
-                if (pattern & 0x8000) q[i] = c;
-                pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
+                if (NextBit(pattern)) q[i] = c;
               }
               return;
             }
@@ -539,37 +543,36 @@ struct Draw {
           if (behind) n = std::min(n, back / behind);
           return n;
         };
+        // The Bresenham step of the address offset o, by arithmetic rather than a branch:
+        // which step comes next is not predictable.
+        auto step = [&](int32_t& o) __attribute__((always_inline)) {
+          const int32_t straight = e >> 31;  // all ones when e < 0
+          e += inc_diag + ((inc_straight - inc_diag) & straight);
+          o += step_diag + ((step_straight - step_diag) & straight);
+        };
         uint32_t a = g.Address(x0, y0);
         for (int i = 0; i <= major;) {
           uint32_t run, back;
           uint8_t* q = w.At(a, run, back);
+          int32_t o = 0;
           if (run < B) [[unlikely]] {  // a pixel across the end of the piece
-            if (pattern & 0x8000) Store<decltype(m)::value>(w, a, p);
-            pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
-            a += uint32_t(e < 0 ? step_straight : step_diag);
-            e += e < 0 ? inc_straight : inc_diag;
+            if (NextBit(pattern)) Store<decltype(m)::value>(w, a, p);
+            step(o);
+            a += uint32_t(o);
             ++i;
             continue;
           }
           const int last = i + int(std::min(fit(run, back), uint32_t(major - i)));
-          int32_t o = 0;
           for (; i <= last; ++i) {
-            bool on = pattern & 0x8000;
-            pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
-            if (on) Put<decltype(m)::value>(q + o, p);
-            // Arithmetic rather than a branch: which step comes next is not predictable.
-            const int32_t straight = e >> 31;  // all ones when e < 0
-            e += inc_diag + ((inc_straight - inc_diag) & straight);
-            o += step_diag + ((step_straight - step_diag) & straight);
+            if (NextBit(pattern)) Put<decltype(m)::value>(q + o, p);
+            step(o);
           }
           a += uint32_t(o);
         }
         return;
       }
       for (int i = 0; i <= major; ++i) {
-        bool on = pattern & 0x8000;
-        pattern = ((pattern << 1) | (pattern >> 15)) & 0xFFFF;
-        if (on) Plot<decltype(m)::value>(w, g, px, py, p);
+        if (NextBit(pattern)) Plot<decltype(m)::value>(w, g, px, py, p);
         if (e < 0) {
           e += inc_straight;
           px += straight_x;

@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 #include <utility>
 
 namespace svgacore {
+
+// The unsigned type of a pixel of B = 1, 2 or 4 bytes (the lanes of a vector of pixels).
+template <unsigned B>
+using LaneOf = std::conditional_t<B == 1, uint8_t, std::conditional_t<B == 2, uint16_t, uint32_t>>;
 
 // A vector of W bytes of lanes of U (GCC vector extensions; SSE2 for 16 bytes).
 template <class U, unsigned W>

@@ -43,6 +43,14 @@ inline Mask MaskFor(int32_t mask, unsigned bits) {
   if (mask < 0 || (bits == 8 && mask > 255)) return {};
   return {true, uint32_t(mask)};
 }
+// A mask for pixels of B bytes: a colour wider than the pixels matches none of them.
+template <unsigned B>
+Mask FitMask(Mask mask) {
+  if constexpr (B < 4) {
+    if (mask.raw >> (8 * B)) mask.on = false;
+  }
+  return mask;
+}
 
 template <class T, class Px>
 struct Blit {
@@ -50,15 +58,7 @@ struct Blit {
   static constexpr unsigned B = Px::kBytes;
 
   // Lanes of the pixel's size for the vector select (none for 3-byte pixels).
-  using Lane = std::conditional_t<B == 1, uint8_t, std::conditional_t<B == 2, uint16_t, uint32_t>>;
-
-  // A colour wider than the pixels matches none of them.
-  static Mask Fit(Mask mask) {
-    if constexpr (B < 4) {
-      if (mask.raw >> (8 * B)) mask.on = false;
-    }
-    return mask;
-  }
+  using Lane = LaneOf<B>;
 
   // n bytes (whole pixels) of src to the target at p, as an opaque store does: a copy,
   // or with a mask colour the source pixels that differ from it (unchanged pixels are
@@ -80,7 +80,7 @@ struct Blit {
   // piece at a time: opaque stores in one pass per piece, else pixel by pixel through
   // the pixel store, skipping pixels equal to the mask.
   static void PutRow(Window<T>& w, uint32_t a, const uint8_t* src, uint32_t n, Mask mask) {
-    mask = Fit(mask);
+    mask = FitMask<B>(mask);
     const uint8_t level = T::BlendLevel();
     const uint8_t* map = T::BlenderMap();
     const Mix mix = MixFor(StoreKind::Side, Px::kBits, level, map != nullptr);
@@ -200,7 +200,7 @@ struct Blit {
     const int skip = std::max(0, T::ClipX1() - x);
     const int n = int(std::min<int64_t>(right, T::ClipX2() - 1) - (x + skip) + 1);
     if (n <= 0) return;
-    mask = Fit(mask);
+    mask = FitMask<B>(mask);
     Window<T> w;
     const uint32_t pitch = T::BytesPerLine();
     uint32_t a = K::Address(x + skip, first);
