@@ -125,7 +125,6 @@ Bytes MakeBmp() {
 struct Screen : imageio::GifTarget, imageio::PcxTarget, imageio::BmpTarget {
   uint8_t px[kW * kH];
   void Start(const imageio::GifScreen& s) override { std::memset(px, s.background, sizeof px); }
-  void Plot(int x, int y, uint8_t c) override { px[y * kW + x] = c; }
   void SetPalette(int, std::span<const imageio::Rgb6>) override {}
   void PlotRow(int x, int y, std::span<const uint8_t> row) override {
     std::memcpy(px + y * kW + x, row.data(), std::min<size_t>(row.size(), size_t(kW - x)));

@@ -213,7 +213,6 @@ void Page() {
 struct HostPage final : imageio::GifTarget, imageio::BmpTarget, imageio::PcxTarget {
   std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(kW) * kH);
   void Start(const imageio::GifScreen&) override {}
-  void Plot(int x, int y, uint8_t c) override { pixels[size_t(y) * kW + x] = c; }
   void PlotRow(int x, int y, std::span<const uint8_t> row) override {
     std::memcpy(pixels.data() + size_t(y) * kW + x, row.data(), std::min<size_t>(row.size(), size_t(kW - x)));
   }

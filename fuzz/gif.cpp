@@ -15,19 +15,20 @@ class CheckedTarget final : public imageio::GifTarget {
     started_ = true;
     s_ = s;
   }
-  void Plot(int x, int y, uint8_t) override {
+  // A pixel inside the image frame and the 320x200 limits.
+  void Check(int x, int y) {
     if (!started_ || x < s_.left || y < s_.top || x >= s_.left + s_.width ||
         y >= s_.top + s_.height || x >= 320 || y >= 200)
       std::abort();
     ++plotted_;
   }
-  // Rows as the decoder hands them out: each row at most once, each pixel checked as
-  // Plot checks it and read (so AddressSanitizer sees a row that runs past its buffer).
+  // Rows as the decoder hands them out: each row at most once, each pixel checked and
+  // read (so AddressSanitizer sees a row that runs past its buffer).
   void PlotRow(int x, int y, std::span<const uint8_t> pixels) override {
     if (pixels.empty() || y < 0 || y >= 200 || rows_[y]) std::abort();
     rows_[y] = true;
     for (size_t i = 0; i < pixels.size(); ++i) {
-      Plot(x + int(i), y, pixels[i]);
+      Check(x + int(i), y);
       sum_ += pixels[i];
     }
   }

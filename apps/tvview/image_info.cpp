@@ -24,7 +24,7 @@ struct FrameOnly final : imageio::GifTarget {
     right = int64_t(s.left) + s.width;
     bottom = int64_t(s.top) + s.height;
   }
-  void Plot(int, int, uint8_t) override {}
+  void PlotRow(int, int, std::span<const uint8_t>) override {}
 };
 
 ImageKind KindFromName(const std::string& name) {

@@ -26,10 +26,6 @@ const char* GifMessage(GifStatus status) {
   return "";
 }
 
-void GifTarget::PlotRow(int x, int y, std::span<const uint8_t> pixels) {
-  for (size_t i = 0; i < pixels.size(); ++i) Plot(x + int(i), y, pixels[i]);
-}
-
 namespace {
 
 constexpr int kTableSize = 4096;

@@ -120,9 +120,6 @@ class GifScreen13 final : public imageio::GifTarget {
     }
     std::fill_n(Screen(), kScreenBytes, s.background);
   }
-  void Plot(int x, int y, uint8_t color) override {
-    if (unsigned(x) < unsigned(kWidth) && unsigned(y) < unsigned(kHeight)) Screen()[y * kWidth + x] = color;
-  }
   void PlotRow(int x, int y, std::span<const uint8_t> pixels) override { StoreRow(x, y, pixels); }
 };
 

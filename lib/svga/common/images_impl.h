@@ -135,7 +135,6 @@ void LoadGIF(std::string_view Filename, int XRes, int YRes) {
       SetDac(0, std::span(s.global.data(), size_t(s.has_global_table ? s.global_entries : 0)));
       if (xres > 0 && yres > 0) F::FILLBOX(0, 0, Clamp16(xres - 1), Clamp16(yres - 1), s.background);
     }
-    void Plot(int x, int y, uint8_t color) override { PlotAt<F>(x, y, color); }
     void PlotRow(int x, int y, std::span<const uint8_t> px) override { F::StoreRow(x, y, px); }
   } target;
   target.xres = XRes;

@@ -25,7 +25,6 @@ struct Page : imageio::GifTarget, imageio::PcxTarget, imageio::BmpTarget {
   int starts = 0;
 
   void Start(const imageio::GifScreen&) override { ++starts; }
-  void Plot(int x, int y, uint8_t c) override { px[{x, y}] = c; }
   void SetPalette(int, std::span<const imageio::Rgb6>) override {}
   // The GIF and PCX rows.
   void PlotRow(int x, int y, std::span<const uint8_t> p) override {
@@ -93,7 +92,6 @@ struct RowPage final : imageio::GifTarget {
   std::vector<int> rows_seen;
   RowPage(int w, int h) : width(w), height(h), px(size_t(w) * size_t(h), 0xEE), rows_seen(size_t(h)) {}
   void Start(const imageio::GifScreen&) override {}
-  void Plot(int x, int y, uint8_t c) override { px[size_t(y) * size_t(width) + size_t(x)] = c; }
   void PlotRow(int x, int y, std::span<const uint8_t> p) override {
     ASSERT_LE(size_t(x) + p.size(), size_t(width));
     ASSERT_EQ(rows_seen[size_t(y)]++, 0) << "row " << y << " twice";

@@ -34,12 +34,10 @@ class GifTarget {
   virtual ~GifTarget() = default;
   // The image descriptor has been accepted: set up the screen (mode, palette, background).
   virtual void Start(const GifScreen& screen) = 0;
-  // One pixel; 0 <= x < x_limit, 0 <= y < y_limit.
-  virtual void Plot(int x, int y, uint8_t color) = 0;
-  // The pixels x .. x + pixels.size() - 1 of row y, the same that Plot would get one by
-  // one: the decoder hands out each row (cut at x_limit) once it is complete, and the
-  // part decoded of a row the data ends in. By default, Plot for each pixel.
-  virtual void PlotRow(int x, int y, std::span<const uint8_t> pixels);
+  // The pixels x .. x + pixels.size() - 1 of row y (0 <= x, x + size <= x_limit,
+  // 0 <= y < y_limit): the decoder hands out each row (cut at x_limit) once it is
+  // complete, and the part decoded of a row the data ends in.
+  virtual void PlotRow(int x, int y, std::span<const uint8_t> pixels) = 0;
 };
 
 struct GifLimits {
