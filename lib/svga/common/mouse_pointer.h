@@ -228,7 +228,7 @@ struct Pointer {
       Rows s;
       if (!Plan<Px>(ox, oy, x, y, s)) return false;
       Window<typename P::Target> w;
-      WithPutRow<Px, kSave>(M().CursorSave.data() + 4, image.data() + 4, MaskFor(mask_color, Px::kBits),
+      WithPutRow<Px, kSave>(M().CursorSave.pixels(), image.pixels(), MaskFor(mask_color, Px::kBits),
                             [&](auto put) { EachRow(w, s, put); });
       return true;
     });
@@ -245,8 +245,8 @@ struct Pointer {
       Rows back, here;
       if (!Plan<Px>(ox, oy, m.CursorDrawnX, m.CursorDrawnY, back) || !Plan<Px>(ox, oy, x, y, here)) return false;
       Window<typename P::Target> w;
-      uint8_t* const saved = m.CursorSave.data() + 4;
-      WithPutRow<Px, true>(saved, m.CursorImage.data() + 4, MaskFor(m.MouseMaskColor, Px::kBits), [&](auto put) {
+      uint8_t* const saved = m.CursorSave.pixels();
+      WithPutRow<Px, true>(saved, m.CursorImage.pixels(), MaskFor(m.MouseMaskColor, Px::kBits), [&](auto put) {
         PutRow<Px, false, false> restore{nullptr, saved};
         EachRow(w, back, restore);
         EachRow(w, here, put);
@@ -429,7 +429,7 @@ struct Pointer {
     MouseState& m = M();
     const size_t n = std::min(pixels.size(), kPointerPixels * P::BytesPerPixel());
     SetPointerHeader(m.CursorImage);
-    std::memcpy(m.CursorImage.data() + 4, pixels.data(), n);
+    std::memcpy(m.CursorImage.pixels(), pixels.data(), n);
     if constexpr (P::kShapeRebuild) m.ShapeRebuild = 0;
   }
 };

@@ -2,17 +2,42 @@
 // software pointer keeps (where it was drawn, its image, the background beneath it).
 #pragma once
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace svgacore {
 
-// An image array of 16x16 pixels: width - 1 = 15, height - 1 = 15, then 16 rows of 16
-// pixels in the current pixel format, with room for 4 bytes per pixel.
 inline constexpr int kPointerSide = 16;
 inline constexpr std::size_t kPointerPixels = kPointerSide * kPointerSide;
-using PointerArray = std::array<uint8_t, 4 + kPointerPixels * 4>;
+
+// An image array of 16x16 pixels: width - 1 = 15, height - 1 = 15, then 16 rows of 16
+// pixels in the current pixel format, with room for 4 bytes per pixel.
+//
+// The pixels start on a 16-byte boundary, so every pixel row is whole 16-byte vectors
+// and none straddles two cache lines: the pointer copies these rows on every move, and a
+// row split across lines costs about as much as the copy.
+class PointerArray {
+ public:
+  static constexpr std::size_t size() { return kBytes; }
+  uint8_t* data() { return bytes_ + kLead; }
+  const uint8_t* data() const { return bytes_ + kLead; }
+  // The 16 rows after the header.
+  uint8_t* pixels() { return data() + 4; }
+  const uint8_t* pixels() const { return data() + 4; }
+  uint8_t& operator[](std::size_t i) { return data()[i]; }
+  const uint8_t& operator[](std::size_t i) const { return data()[i]; }
+  uint8_t* begin() { return data(); }
+  uint8_t* end() { return data() + kBytes; }
+  const uint8_t* begin() const { return data(); }
+  const uint8_t* end() const { return data() + kBytes; }
+  bool operator==(const PointerArray& o) const { return std::equal(begin(), end(), o.begin()); }
+
+ private:
+  static constexpr std::size_t kBytes = 4 + kPointerPixels * 4;
+  static constexpr std::size_t kLead = 12;  // unused: puts the header at 12, the pixels at 16
+  alignas(16) uint8_t bytes_[kLead + kBytes] = {};
+};
 
 // The default arrow in the pixel format of `bytes_per_pixel` (1 to 4): a pixel is
 // transparent where the first mask of its row has a 1, white where the second has a 1,
