@@ -36,6 +36,7 @@ class PointerArray {
  private:
   static constexpr std::size_t kBytes = 4 + kPointerPixels * 4;
   static constexpr std::size_t kLead = 12;  // unused: puts the header at 12, the pixels at 16
+  static_assert((kLead + 4) % 16 == 0);
   alignas(16) uint8_t bytes_[kLead + kBytes] = {};
 };
 
