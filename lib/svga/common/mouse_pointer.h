@@ -170,14 +170,24 @@ struct Pointer {
 
     [[gnu::always_inline]] void operator()(uint8_t* p, int r) const {
       const uint8_t* src = image + r * kRowBytes;
+      if constexpr (kMasked && B != 3) {
+        // 16 bytes at a time: each loaded once, saved, and replaced by the source where
+        // that is not the mask colour.
+        using L = typename VecOf<LaneOf<B>, 16>::type;
+        const SelectOp<LaneOf<B>> select{LaneOf<B>(raw)};
+#pragma GCC unroll 4
+        for (unsigned at = 0; at < kRowBytes; at += 16) {
+          L old, v;
+          std::memcpy(&old, p + at, 16);
+          std::memcpy(&v, src + at, 16);
+          if constexpr (kSave) StoreVec(save + r * kRowBytes + at, old);
+          StoreVec(p + at, select.Pick(old, v));
+        }
+        return;
+      }
       if constexpr (kSave) std::memcpy(save + r * kRowBytes, p, kRowBytes);
       if constexpr (!kMasked) {
         std::memcpy(p, src, kRowBytes);
-      } else if constexpr (B != 3) {
-        // 16 bytes at a time: the source where it is not the mask colour.
-        const SelectOp<LaneOf<B>> select{LaneOf<B>(raw)};
-#pragma GCC unroll 4
-        for (unsigned at = 0; at < kRowBytes; at += 16) StoreVec(p + at, select.template Get<16>(p + at, src + at));
       } else {
         for (int j = 0; j < kPointerSide; ++j) {
           const uint32_t v = LoadPixel<Px>(src + j * B);

@@ -53,6 +53,11 @@ struct SelectOp {
     L v, old;
     std::memcpy(&v, s, W);
     std::memcpy(&old, d, W);
+    return Pick(old, v);
+  }
+  // The same with the target's pixels `old` and the source's `v` already loaded.
+  template <class L>
+  L Pick(L old, L v) const {
     const L keep = v == (L{} + raw);  // all ones where the pixel is transparent
     return (old & keep) | (v & ~keep);
   }
