@@ -248,21 +248,24 @@ struct Pointer {
   // (x, y) saved and the image put over it. False, with nothing done, where either square
   // is not plain or the image would be blended.
   static bool Move(int16_t x, int16_t y) {
+    return Directly(false, [&](auto px) { return MoveIn<decltype(px)>(x, y); });
+  }
+  // Move in pixel format Px: one function per format, so that each gets the registers
+  // to itself.
+  template <class Px>
+  [[gnu::noinline]] static bool MoveIn(int16_t x, int16_t y) {
     MouseState& m = M();
     const uint16_t ox = P::ViewOriginX(), oy = P::ViewOriginY();
-    return Directly(false, [&](auto px) {
-      using Px = decltype(px);
-      Rows back, here;
-      if (!Plan<Px>(ox, oy, m.CursorDrawnX, m.CursorDrawnY, back) || !Plan<Px>(ox, oy, x, y, here)) return false;
-      Window<typename P::Target> w;
-      uint8_t* const saved = m.CursorSave.pixels();
-      WithPutRow<Px, true>(saved, m.CursorImage.pixels(), MaskFor(m.MouseMaskColor, Px::kBits), [&](auto put) {
-        PutRow<Px, false, false> restore{nullptr, saved};
-        EachRow(w, back, restore);
-        EachRow(w, here, put);
-      });
-      return true;
+    Rows back, here;
+    if (!Plan<Px>(ox, oy, m.CursorDrawnX, m.CursorDrawnY, back) || !Plan<Px>(ox, oy, x, y, here)) return false;
+    Window<typename P::Target> w;
+    uint8_t* const saved = m.CursorSave.pixels();
+    WithPutRow<Px, true>(saved, m.CursorImage.pixels(), MaskFor(m.MouseMaskColor, Px::kBits), [&](auto put) {
+      PutRow<Px, false, false> restore{nullptr, saved};
+      EachRow(w, back, restore);
+      EachRow(w, here, put);
     });
+    return true;
   }
 
   // The pointer is drawn at (x, y) with its background in CursorSave.
