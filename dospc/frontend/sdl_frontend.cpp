@@ -103,6 +103,7 @@ struct SdlWindow::Impl {
   Shown shown = Shown::Nothing;
   IndexedFrame shown_indexed, next_indexed;
   RgbFrame shown_rgb, next_rgb;
+  ShownBytes shown_bytes;  // what the shown direct-colour frame was made from
 
   micros next_frame = 0;
   double wall_origin_s = 0;  // wall clock (steady, s) at machine time 0, as last seen
@@ -316,10 +317,17 @@ struct SdlWindow::Impl {
       h = next_indexed.height;
       changed = shown != Shown::Indexed || !same_frame(next_indexed, shown_indexed);
     } else {
-      render_rgb(m, next_rgb, opt);
-      w = next_rgb.width;
-      h = next_rgb.height;
-      changed = shown != Shown::Rgb || !same_frame(next_rgb, shown_rgb);
+      // Converted only when the bytes it shows changed: a direct-colour screen that
+      // stands still would otherwise be converted 70 times a second.
+      const bool new_bytes = take_shown_bytes(m, shown_bytes);
+      if (new_bytes || force || shown != Shown::Rgb) {
+        render_rgb(m, next_rgb, opt);
+        changed = shown != Shown::Rgb || !same_frame(next_rgb, shown_rgb);
+      } else {
+        changed = false;
+      }
+      w = shown_bytes.width;
+      h = shown_bytes.height;
     }
     if (w <= 0 || h <= 0) return false;
     if (!changed && !force && !need_present) return false;

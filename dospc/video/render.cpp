@@ -75,7 +75,65 @@ void lookup_row(const uint8_t* __restrict src, uint32_t* __restrict dst, int wid
   for (; x < width; ++x) dst[x] = lut[src[x]];
 }
 
+// Every 15- or 16-bit pixel value as 0xFFRRGGBB, each channel scaled to 0-255 (31 or 63
+// -> 255): one lookup per pixel instead of the arithmetic, since the window converts a
+// whole frame 70 times a second. Built on first use, 256 KB each.
+const std::vector<uint32_t>& high_colour_table(int bits) {
+  auto build = [](int bits) {
+    std::vector<uint32_t> t(65536);
+    for (uint32_t v = 0; v < t.size(); ++v) {
+      uint32_t r, g, b;
+      if (bits == 15) {
+        r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+        r = r * 255 / 31, g = g * 255 / 31, b = b * 255 / 31;
+      } else {
+        r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+        r = r * 255 / 31, g = g * 255 / 63, b = b * 255 / 31;
+      }
+      t[v] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+    return t;
+  };
+  static const std::vector<uint32_t> t15 = build(15), t16 = build(16);
+  return bits == 15 ? t15 : t16;
+}
+
+void high_colour_row(const uint8_t* __restrict src, uint32_t* __restrict dst, int width,
+                     const uint32_t* __restrict table) {
+  for (int x = 0; x < width; ++x) dst[x] = table[src[2 * x] | (src[2 * x + 1] << 8)];
+}
+
+// 24- and 32-bit pixels: blue, green, red (and an unused byte).
+template <int kBytes>
+void true_colour_row(const uint8_t* __restrict src, uint32_t* __restrict dst, int width) {
+  for (int x = 0; x < width; ++x) {
+    const uint8_t* p = src + kBytes * x;
+    dst[x] = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+  }
+}
+
 }  // namespace
+
+bool take_shown_bytes(const Machine& m, ShownBytes& shown) {
+  const DisplayMode& d = m.vga.display();
+  const uint32_t row_bytes = uint32_t(d.width) * ((d.bits + 7) / 8);
+  bool same = shown.width == d.width && shown.height == d.height && shown.bits == d.bits &&
+              shown.pitch == d.pitch && shown.start == d.start;
+  if (!same) {
+    shown.width = d.width, shown.height = d.height, shown.bits = d.bits;
+    shown.pitch = d.pitch, shown.start = d.start;
+    shown.bytes.assign(size_t(row_bytes) * d.height, 0);
+  }
+  for (int y = 0; y < d.height; ++y) {
+    const uint8_t* src = shown_row(m, y, row_bytes);
+    uint8_t* dst = shown.bytes.data() + size_t(y) * row_bytes;
+    if (!src) continue;  // rows beyond video memory stay zero
+    if (same && std::memcmp(dst, src, row_bytes) == 0) continue;
+    std::memcpy(dst, src, row_bytes);
+    same = false;
+  }
+  return !same;
+}
 
 bool render_indexed(const Machine& m, IndexedFrame& out, RenderOptions opt) {
   const DisplayMode& d = m.vga.display();
@@ -136,27 +194,18 @@ void render_rgb(const Machine& m, RgbFrame& out, RenderOptions opt) {
   out.height = d.height;
   out.pixels.resize(size_t(d.width) * d.height);
   const int bpp = (d.bits + 7) / 8;
+  const uint32_t* table = d.bits == 15 || d.bits == 16 ? high_colour_table(d.bits).data() : nullptr;
   for (int y = 0; y < d.height; ++y) {
     const uint8_t* src = shown_row(m, y, uint32_t(d.width) * bpp);
     uint32_t* dst = out.pixels.data() + size_t(y) * d.width;
-    for (int x = 0; x < d.width; ++x) {
-      uint32_t r = 0, g = 0, b = 0;
-      if (src) {
-        const uint8_t* p = src + x * bpp;
-        if (d.bits == 15 || d.bits == 16) {
-          uint16_t v = uint16_t(p[0] | (p[1] << 8));
-          if (d.bits == 15) {
-            r = (v >> 10) & 31; g = (v >> 5) & 31; b = v & 31;
-            r = r * 255 / 31; g = g * 255 / 31; b = b * 255 / 31;
-          } else {
-            r = (v >> 11) & 31; g = (v >> 5) & 63; b = v & 31;
-            r = r * 255 / 31; g = g * 255 / 63; b = b * 255 / 31;
-          }
-        } else {
-          b = p[0]; g = p[1]; r = p[2];
-        }
-      }
-      dst[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    if (!src) {
+      std::fill(dst, dst + d.width, 0xFF000000u);
+    } else if (table) {
+      high_colour_row(src, dst, d.width, table);
+    } else if (bpp == 3) {
+      true_colour_row<3>(src, dst, d.width);
+    } else {
+      true_colour_row<4>(src, dst, d.width);
     }
   }
 }

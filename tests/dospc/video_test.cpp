@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "dospc/machine.h"
+#include "dospc/render.h"
 
 namespace dospc {
 namespace {
@@ -137,6 +139,51 @@ TEST(Vbe, ScanLineAndDisplayStart) {
   uint16_t mode = 0;
   t.m.vbe.ReturnCurrentMode(mode);
   EXPECT_EQ(mode, 0x101);
+}
+
+// Direct-colour pixels as the window and screenshots show them: each channel scaled to
+// 0-255, the pixel's unused byte ignored, rows taken at the mode's pitch.
+TEST(Render, DirectColourPixelsAsRgb) {
+  struct Case {
+    uint8_t bits;
+    std::vector<std::vector<uint8_t>> pixels;  // raw bytes of the first pixels of a row
+    std::vector<uint32_t> rgb;
+  };
+  const Case cases[] = {
+      {15, {{0x00, 0x7C}, {0xE0, 0x03}, {0x1F, 0x00}, {0x10, 0x42}, {0xFF, 0xFF}},
+       {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF838383, 0xFFFFFFFF}},
+      {16, {{0x00, 0xF8}, {0xE0, 0x07}, {0x1F, 0x00}, {0x10, 0x84}, {0x20, 0x00}},
+       {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF838183, 0xFF000400}},
+      {24, {{0x11, 0x22, 0x33}, {0xFF, 0x00, 0x80}}, {0xFF332211, 0xFF8000FF}},
+      {32, {{0x11, 0x22, 0x33, 0x44}, {0xFF, 0x00, 0x80, 0xFF}}, {0xFF332211, 0xFF8000FF}},
+  };
+  for (const Case& c : cases) {
+    Machined t;
+    const VesaMode* mode = nullptr;
+    for (const VesaMode& v : t.m.vbe.modes())
+      if (v.bits == c.bits && (!mode || v.width < mode->width)) mode = &v;
+    ASSERT_NE(mode, nullptr) << int(c.bits);
+    ASSERT_EQ(t.m.vbe.SetMode(mode->number), Vbe::kOk);
+    const DisplayMode& d = t.m.vga.display();
+    // The pixels at the start of row 1 and at the end of the last row.
+    const uint32_t bytes = uint32_t(c.pixels[0].size());
+    const uint32_t last = d.start + uint32_t(d.height - 1) * d.pitch + uint32_t(d.width - c.pixels.size()) * bytes;
+    for (size_t i = 0; i < c.pixels.size(); ++i) {
+      std::memcpy(t.m.vga.memory() + d.start + d.pitch + i * bytes, c.pixels[i].data(), bytes);
+      std::memcpy(t.m.vga.memory() + last + i * bytes, c.pixels[i].data(), bytes);
+    }
+    RgbFrame f;
+    render_rgb(t.m, f);
+    ASSERT_EQ(f.width, d.width);
+    ASSERT_EQ(f.height, d.height);
+    const size_t end = size_t(d.width) * d.height - c.rgb.size();
+    for (size_t i = 0; i < c.rgb.size(); ++i) {
+      EXPECT_EQ(f.pixels[size_t(d.width) + i], c.rgb[i]) << int(c.bits) << " bits, pixel " << i;
+      EXPECT_EQ(f.pixels[end + i], c.rgb[i]) << int(c.bits) << " bits, last row, pixel " << i;
+    }
+    EXPECT_EQ(f.pixels[0], 0xFF000000u) << "row 0 is black";
+    EXPECT_EQ(f.pixels[size_t(d.width) + c.rgb.size()], 0xFF000000u) << "row 1 after the pixels";
+  }
 }
 
 TEST(Dac, IndexAdvancesAfterBlueForReadsAndWrites) {

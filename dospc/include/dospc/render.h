@@ -36,6 +36,15 @@ struct RenderOptions {
 bool render_indexed(const Machine& m, IndexedFrame& out, RenderOptions opt = {});
 // Any mode as 32-bit pixels.
 void render_rgb(const Machine& m, RgbFrame& out, RenderOptions opt = {});
+// The bytes that make up what a graphics mode shows, row after row, with the mode they
+// were taken in: a front end compares them to skip converting a frame that did not change.
+struct ShownBytes {
+  int width = 0, height = 0, bits = 0;
+  uint32_t pitch = 0, start = 0;
+  std::vector<uint8_t> bytes;
+};
+// Takes what the screen shows into `shown`; false when that is what it held already.
+bool take_shown_bytes(const Machine& m, ShownBytes& shown);
 // 6-bit DAC value to 8 bits (63 -> 255).
 constexpr uint8_t dac_to_8bit(uint8_t v) { return uint8_t((v & 63) * 255 / 63); }
 
