@@ -186,6 +186,22 @@ TEST(Render, DirectColourPixelsAsRgb) {
   }
 }
 
+// What a front end compares to skip converting a frame: the shown bytes and the mode.
+TEST(Render, ShownBytesTellWhetherTheFrameChanged) {
+  Machined t;
+  ASSERT_EQ(t.m.vbe.SetMode(0x111), Vbe::kOk);  // 640x480, 16 bits
+  ShownBytes shown;
+  EXPECT_TRUE(take_shown_bytes(t.m, shown)) << "the first frame";
+  EXPECT_FALSE(take_shown_bytes(t.m, shown));
+  const DisplayMode& d = t.m.vga.display();
+  t.m.vga.memory()[d.start + uint32_t(d.height - 1) * d.pitch + 2 * (d.width - 1) + 1] = 0x80;
+  EXPECT_TRUE(take_shown_bytes(t.m, shown)) << "the last pixel";
+  EXPECT_FALSE(take_shown_bytes(t.m, shown));
+  ASSERT_EQ(t.m.vbe.SetDisplayStart(0, 1), Vbe::kOk);
+  EXPECT_TRUE(take_shown_bytes(t.m, shown)) << "another display start";
+  EXPECT_FALSE(take_shown_bytes(t.m, shown));
+}
+
 TEST(Dac, IndexAdvancesAfterBlueForReadsAndWrites) {
   Machined t;
   Machine& m = t.m;
