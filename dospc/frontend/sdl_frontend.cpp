@@ -61,10 +61,6 @@ bool same_frame(const IndexedFrame& a, const IndexedFrame& b) {
          a.pixels == b.pixels;
 }
 
-bool same_frame(const RgbFrame& a, const RgbFrame& b) {
-  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
-}
-
 // Screenshot names: the title's letters and digits, then a number not yet taken ("" when
 // all are).
 std::string screenshot_path(const std::string& title) {
@@ -319,13 +315,8 @@ struct SdlWindow::Impl {
     } else {
       // Converted only when the bytes it shows changed: a direct-colour screen that
       // stands still would otherwise be converted 70 times a second.
-      const bool new_bytes = take_shown_bytes(m, shown_bytes);
-      if (new_bytes || force || shown != Shown::Rgb) {
-        render_rgb(m, next_rgb, opt);
-        changed = shown != Shown::Rgb || !same_frame(next_rgb, shown_rgb);
-      } else {
-        changed = false;
-      }
+      changed = take_shown_bytes(m, shown_bytes) || shown != Shown::Rgb;
+      if (changed || force) render_rgb(m, next_rgb, opt);
       w = shown_bytes.width;
       h = shown_bytes.height;
     }

@@ -2,7 +2,6 @@
 // software pointer keeps (where it was drawn, its image, the background beneath it).
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,7 +18,6 @@ inline constexpr std::size_t kPointerPixels = kPointerSide * kPointerSide;
 // row split across lines costs about as much as the copy.
 class PointerArray {
  public:
-  static constexpr std::size_t size() { return kBytes; }
   uint8_t* data() { return bytes_ + kLead; }
   const uint8_t* data() const { return bytes_ + kLead; }
   // The 16 rows after the header.
@@ -27,11 +25,6 @@ class PointerArray {
   const uint8_t* pixels() const { return data() + 4; }
   uint8_t& operator[](std::size_t i) { return data()[i]; }
   const uint8_t& operator[](std::size_t i) const { return data()[i]; }
-  uint8_t* begin() { return data(); }
-  uint8_t* end() { return data() + kBytes; }
-  const uint8_t* begin() const { return data(); }
-  const uint8_t* end() const { return data() + kBytes; }
-  bool operator==(const PointerArray& o) const { return std::equal(begin(), end(), o.begin()); }
 
  private:
   static constexpr std::size_t kBytes = 4 + kPointerPixels * 4;
