@@ -3,10 +3,12 @@
 
 SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages the build and the tests need: command to look for, package.
+# Debian packages the build and the tests need: command to look for, package. DOSBox
+# runs the user's real DOS programs (LIB, LINK); nasm assembles the tests' DOS programs.
 suite_packages=(
   "cmake:cmake" "ninja:ninja-build" "g++:g++" "pkg-config:pkg-config"
   "clang++:clang" "xvfb-run:xvfb" "xdotool:xdotool" "xauth:xauth"
+  "nasm:nasm" "dosbox:dosbox"
 )
 # Libraries, checked by their pkg-config name or a header.
 suite_libs=(

@@ -42,11 +42,6 @@ class FileOutput : public Output {
   bool failed_ = false;
 };
 
-class NulOutput : public Output {
- public:
-  void write(std::string_view) override {}
-};
-
 struct Redirects {
   bool has_out = false, append = false, has_in = false;
   std::string out, in;

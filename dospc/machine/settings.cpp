@@ -1,7 +1,10 @@
 // DOSPC_* environment variables into Settings; a bad value names the variable.
 #include "dospc/settings.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace dospc {
@@ -27,6 +30,15 @@ long number(const char* name, long lo, long hi, long fallback) {
   return n;
 }
 
+double seconds(const char* name, double fallback) {
+  const char* v = env(name);
+  if (!v) return fallback;
+  char* end = nullptr;
+  double t = std::strtod(v, &end);
+  if (*end != '\0' || !(t > 0)) bad(name, v, "a number of seconds above 0");
+  return t;
+}
+
 bool on_off(const char* name, bool fallback) {
   const char* v = env(name);
   if (!v) return fallback;
@@ -50,12 +62,7 @@ Settings Settings::from_environment() {
     s.frontend = display ? FrontEndKind::Sdl : FrontEndKind::Headless;
   }
   if (const char* v = env("DOSPC_SCRIPT")) s.script_path = v;
-  if (const char* v = env("DOSPC_TIMEOUT")) {
-    char* end = nullptr;
-    double t = std::strtod(v, &end);
-    if (*end != '\0' || !(t > 0)) bad("DOSPC_TIMEOUT", v, "a number of seconds above 0");
-    s.timeout_s = t;
-  }
+  s.timeout_s = seconds("DOSPC_TIMEOUT", s.timeout_s);
   if (const char* v = env("DOSPC_DRIVE_C")) s.drive_c = v;
   for (char d = 'D'; d <= 'Z'; ++d) {
     std::string name = std::string("DOSPC_DRIVE_") + d;
@@ -99,6 +106,21 @@ Settings Settings::from_environment() {
   s.mouse = on_off("DOSPC_MOUSE", s.mouse);
   s.joystick = on_off("DOSPC_JOYSTICK", s.joystick);
   s.window_scale = int(number("DOSPC_SCALE", 0, 8, s.window_scale));
+  if (const char* v = env("DOSPC_DOS_RUNNER")) {
+    std::string r(v);
+    if (r == "off") {
+      s.dos_runner.clear();
+    } else if (r != "dosbox") {
+      // A path: made absolute here, as DOSBox is started in a folder of its own.
+      std::error_code ec;
+      std::string path = std::filesystem::absolute(r, ec).string();
+      if (r.find('/') == std::string::npos || ec || !std::filesystem::is_regular_file(path, ec) ||
+          ::access(path.c_str(), X_OK) != 0)
+        bad("DOSPC_DOS_RUNNER", r, "dosbox, off, or the path of a DOSBox binary");
+      s.dos_runner = path;
+    }
+  }
+  s.dos_timeout_s = seconds("DOSPC_DOS_TIMEOUT", s.dos_timeout_s);
   return s;
 }
 

@@ -34,6 +34,11 @@ struct Settings {
   bool joystick = false;            // DOSPC_JOYSTICK=on: a centred joystick on the game port
   int window_scale = 0;             // DOSPC_SCALE: initial window scale (0: fit the desktop)
 
+  // Real DOS programs.
+  std::string dos_runner = "dosbox";  // DOSPC_DOS_RUNNER: "dosbox" (looked up on PATH),
+                                      // an absolute path of a DOSBox binary, "" for off
+  double dos_timeout_s = 120;       // DOSPC_DOS_TIMEOUT: a DOS program is stopped after this
+
   // Reads the DOSPC_* variables; throws SettingsError naming the variable on a bad value.
   static Settings from_environment();
 };
