@@ -104,6 +104,26 @@ class GrowingFile {
   int fd_ = -1;
 };
 
+// DOSBox shows a host name that is not a DOS 8.3 name under a made-up short one, so a
+// path holding one cannot be handed over: true when every part of "C:\A\B.C" fits.
+bool fits_8_3(std::string_view dos_path) {
+  std::string_view rest = dos_path.substr(dos_path.find('\\') + 1);
+  while (!rest.empty()) {
+    std::string_view part = rest.substr(0, rest.find('\\'));
+    rest.remove_prefix(std::min(rest.size(), part.size() + 1));
+    size_t dot = part.find('.');
+    std::string_view stem = part.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? "" : part.substr(dot + 1);
+    if (stem.empty() || stem.size() > 8 || ext.size() > 3 ||
+        ext.find('.') != std::string_view::npos)
+      return false;
+    constexpr std::string_view kNotInNames = "\"*+,/:;<=>?[]|";
+    for (char c : part)
+      if (uint8_t(c) <= ' ' || kNotInNames.find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
 std::string seconds_text(double s) {
   std::ostringstream o;
   o << s;
@@ -134,6 +154,15 @@ void CommandProcessor::run_dos(const std::string& host, const std::string& dos_p
     return;
   }
   const std::string cannot = "DOSBox could not run " + name;
+  std::vector<std::string> paths{dos_path};  // the program and every current directory
+  for (char d = 'A'; d <= 'Z'; ++d)
+    if (state_.drives.mapped(d)) paths.push_back(state_.drives.dos_cwd(d));
+  for (const auto& path : paths) {
+    if (!fits_8_3(path)) {
+      ctx.out->line(cannot + ": " + path + " is not an 8.3 name");
+      return;
+    }
+  }
 
   // The private folder takes a letter that no drive of this PC has (Z: is DOSBox's own).
   char capture = 0;

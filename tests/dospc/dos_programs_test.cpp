@@ -88,6 +88,33 @@ TEST_F(DosPrograms, WithoutDosboxInstalledTheProgramIsNamed) {
   EXPECT_TRUE(fs::is_empty(tmp));
 }
 
+TEST_F(DosPrograms, PathsDosboxCannotShowAreRefused) {
+  // DOSBox would show these folders under made-up short names, so the run is refused
+  // before DOSBox starts (this runner would fail if it were started).
+  settings.dos_runner = "/bin/false";
+  install_dos_programs(c / "CompilerTools");
+  install_dos_programs(c / "QB45");
+  fs::copy_file(c / "QB45" / "LINK.EXE", c / "QB45" / "LONGLINKER.EXE");
+  fs::create_directories(c / "MyProjects");
+  struct Case {
+    const char* command;
+    const char* shown;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"\\compilertools\\link",
+            "DOSBox could not run LINK.EXE: C:\\COMPILERTOOLS\\LINK.EXE is not an 8.3 name"},
+           {"qb45\\longlinker",
+            "DOSBox could not run LONGLINKER.EXE: C:\\QB45\\LONGLINKER.EXE is not an 8.3 name"},
+           {"cd myprojects", ""},
+           {"\\qb45\\link", "DOSBox could not run LINK.EXE: C:\\MYPROJECTS is not an 8.3 name"},
+       }) {
+    SCOPED_TRACE(k.command);
+    dos().Exec(std::string(k.command) + " > \\shown.txt");
+    EXPECT_EQ(read_host(c / "shown.txt"), *k.shown ? k.shown + std::string("\r\n") : "");
+  }
+  EXPECT_TRUE(fs::is_empty(tmp));
+}
+
 TEST(DosProgramSettings, RunnerAndTimeLimit) {
   struct Case {
     const char* variable;
@@ -149,11 +176,14 @@ TEST_F(DosPrograms, OutputToTheScreenAndIntoRedirections) {
 
   // The program's exit code is ERRORLEVEL.
   EXPECT_EQ(dos().Exec("qb45\\link @missing.rsp > err.log"), 1);
-  EXPECT_EQ(read_host(c / "err.log"), link_output(" @missing.rsp") + "Cannot open response file\r\n");
+  EXPECT_EQ(read_host(c / "err.log"),
+            link_output(" @missing.rsp") + "Cannot open response file\r\n");
 
   // Nothing of the runs is left behind.
-  EXPECT_EQ(host_names(c), (std::vector<std::string>{"QB45", "QBresp.tmp", "build.log", "err.log"}));
-  EXPECT_EQ(host_names(c / "QB45"), (std::vector<std::string>{"LIB.EXE", "LINK.EXE", "WAITKEY.COM"}));
+  EXPECT_EQ(host_names(c),
+            (std::vector<std::string>{"QB45", "QBresp.tmp", "build.log", "err.log"}));
+  EXPECT_EQ(host_names(c / "QB45"),
+            (std::vector<std::string>{"LIB.EXE", "LINK.EXE", "WAITKEY.COM"}));
   EXPECT_TRUE(fs::is_empty(tmp));
 }
 
