@@ -4,7 +4,8 @@
 // removed at its end, whatever the end:
 //   dosbox.conf  DOSBox's configuration: no window, no sound, fast cycles, and an
 //                autoexec that mounts every drive of this PC at its own letter on its own
-//                host folder, mounts the private folder at a free letter and calls RUN.BAT
+//                host folder (but Z:, DOSBox's own), mounts the private folder at a free
+//                letter and calls RUN.BAT
 //   RUN.BAT      the same current directory on every drive and the same current drive,
 //                the program with its command tail as typed, its output redirected into
 //                OUT.TXT, its exit code counted into LEVEL.TXT, then EXIT (DOSBox ends)
@@ -130,6 +131,52 @@ std::string seconds_text(double s) {
   return o.str();
 }
 
+// DOSBox's configuration for one run: no window, no sound, fast cycles; the autoexec
+// mounts every drive at its letter on its host folder (Z: stays DOSBox's own), the
+// private folder at `capture`, and calls RUN.BAT there.
+std::string dosbox_config(const Drives& drives, char capture, const std::string& private_dir) {
+  auto mount = [](char letter, const std::string& host_dir) {
+    return "mount " + std::string(1, letter) + " \"" + batch_escape(host_dir) + "\"\n";
+  };
+  std::string conf =
+      "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\nwaitonerror=false\n"
+      "priority=normal,normal\n"
+      "[dosbox]\nmachine=svga_s3\nmemsize=16\n"
+      "[cpu]\ncore=auto\ncycles=max\n"
+      "[mixer]\nnosound=true\n"
+      "[midi]\nmpu401=none\nmididevice=none\n"
+      "[sblaster]\nsbtype=none\noplmode=none\n"
+      "[gus]\ngus=false\n"
+      "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
+      "[joystick]\njoysticktype=none\n"
+      "[serial]\nserial1=disabled\nserial2=disabled\n"
+      "[dos]\nkeyboardlayout=none\n"
+      "[ipx]\nipx=false\n"
+      "[autoexec]\n@echo off\n";
+  for (char d = 'A'; d < 'Z'; ++d)
+    if (drives.mapped(d)) conf += mount(d, drives.root(d));
+  return conf + mount(capture, private_dir) + capture + ":\\RUN.BAT\n";
+}
+
+// RUN.BAT: the current directories and drive, the program with its tail and its output
+// (and input) redirected, its exit code counted, and the end of DOSBox.
+std::string run_batch_text(const Drives& drives, const std::string& dos_path,
+                           std::string_view tail, char capture, bool has_input) {
+  const std::string cap = std::string(1, capture) + ":\\";
+  std::string batch = "@echo off\r\n";
+  for (char d = 'A'; d < 'Z'; ++d)
+    if (drives.mapped(d)) batch += "cd " + batch_escape(drives.dos_cwd(d)) + "\r\n";
+  batch += std::string(1, drives.current_drive()) + ":\r\n";
+  batch += batch_escape(dos_path) + batch_escape(tail) + " >" + cap + "OUT.TXT";
+  if (has_input) batch += " <" + cap + "IN.TXT";
+  batch += "\r\n";
+  // DOSBox opens a redirection before it tests the condition, so every line touches
+  // LEVEL.TXT and only those that hold add a line.
+  for (int level = 1; level <= 255; ++level)
+    batch += "if errorlevel " + std::to_string(level) + " echo.>>" + cap + "LEVEL.TXT\r\n";
+  return batch + "exit\r\n";
+}
+
 }  // namespace
 
 bool is_dos_executable(const std::string& host_path) {
@@ -154,9 +201,16 @@ void CommandProcessor::run_dos(const std::string& host, const std::string& dos_p
     return;
   }
   const std::string cannot = "DOSBox could not run " + name;
+  const Drives& drives = state_.drives;
   std::vector<std::string> paths{dos_path};  // the program and every current directory
-  for (char d = 'A'; d <= 'Z'; ++d)
-    if (state_.drives.mapped(d)) paths.push_back(state_.drives.dos_cwd(d));
+  for (char d = 'A'; d <= 'Z'; ++d) {
+    if (!drives.mapped(d)) continue;
+    paths.push_back(drives.dos_cwd(d));
+    if (drives.root(d).find('"') != std::string::npos) {  // a mount cannot quote it
+      ctx.out->line(cannot + ": the folder of " + d + ": holds a \" in its name");
+      return;
+    }
+  }
   for (const auto& path : paths) {
     if (!fits_8_3(path)) {
       ctx.out->line(cannot + ": " + path + " is not an 8.3 name");
@@ -164,64 +218,20 @@ void CommandProcessor::run_dos(const std::string& host, const std::string& dos_p
     }
   }
 
-  // The private folder takes a letter that no drive of this PC has (Z: is DOSBox's own).
+  // The private folder takes a letter that no drive of this PC has.
   char capture = 0;
   for (char d : std::string_view("YXWVUTSRQPONMLKJIHGFEDBA"))
-    if (!state_.drives.mapped(d)) {
+    if (!drives.mapped(d)) {
       capture = d;
       break;
     }
   PrivateDir dir;
-  if (dir.path.empty() || capture == 0) {
+  if (dir.path.empty() || capture == 0 || dir.path.find('"') != std::string::npos) {
     ctx.out->line(cannot);
     return;
   }
-  auto mount = [](char letter, const std::string& host_dir) {
-    return "mount " + std::string(1, letter) + " \"" + batch_escape(host_dir) + "\"\n";
-  };
-  const std::string cap = std::string(1, capture) + ":\\";
-
-  std::string conf =
-      "[sdl]\nfullscreen=false\noutput=surface\nautolock=false\nwaitonerror=false\n"
-      "priority=normal,normal\n"
-      "[dosbox]\nmachine=svga_s3\nmemsize=16\n"
-      "[cpu]\ncore=auto\ncycles=max\n"
-      "[mixer]\nnosound=true\n"
-      "[midi]\nmpu401=none\nmididevice=none\n"
-      "[sblaster]\nsbtype=none\noplmode=none\n"
-      "[gus]\ngus=false\n"
-      "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n"
-      "[joystick]\njoysticktype=none\n"
-      "[serial]\nserial1=disabled\nserial2=disabled\n"
-      "[dos]\nkeyboardlayout=none\n"
-      "[ipx]\nipx=false\n"
-      "[autoexec]\n@echo off\n";
-  std::string batch = "@echo off\r\n";
-  for (char d = 'A'; d <= 'Z'; ++d) {
-    if (!state_.drives.mapped(d)) continue;
-    std::string root = state_.drives.root(d);
-    if (root.find('"') != std::string::npos) {  // a mount cannot quote it
-      ctx.out->line(cannot + ": a drive folder's name holds a \"");
-      return;
-    }
-    conf += mount(d, root);
-    batch += "cd " + batch_escape(state_.drives.dos_cwd(d)) + "\r\n";
-  }
-  if (dir.path.find('"') != std::string::npos) {
-    ctx.out->line(cannot);
-    return;
-  }
-  conf += mount(capture, dir.path) + cap + "RUN.BAT\n";
-  batch += std::string(1, state_.drives.current_drive()) + ":\r\n";
-  batch += batch_escape(dos_path) + batch_escape(tail) + " >" + cap + "OUT.TXT";
-  if (ctx.in_fd >= 0) batch += " <" + cap + "IN.TXT";
-  batch += "\r\n";
-  // DOSBox opens a redirection before it tests the condition, so every line touches
-  // LEVEL.TXT and only those that hold add a line.
-  for (int level = 1; level <= 255; ++level)
-    batch += "if errorlevel " + std::to_string(level) + " echo.>>" + cap + "LEVEL.TXT\r\n";
-  batch += "exit\r\n";
-
+  const std::string conf = dosbox_config(drives, capture, dir.path);
+  const std::string batch = run_batch_text(drives, dos_path, tail, capture, ctx.in_fd >= 0);
   if (!write_file(dir.file("dosbox.conf"), conf) || !write_file(dir.file("RUN.BAT"), batch) ||
       (ctx.in_fd >= 0 && !copy_fd_to_file(ctx.in_fd, dir.file("IN.TXT")))) {
     ctx.out->line(cannot);
