@@ -197,19 +197,8 @@ TEST_F(DosCommand, ProgramEndingMeanwhileStopsTheChild) {
   // The script closes the "window" while a slow tool runs: the program ends, and the
   // tool with it.
   write_host(c / "slow.com", "#!/bin/sh\necho $$ > pid.txt\nexec sleep 30\n", 0755);
-  write_host(base / "quit.txt", "wait 300ms\nquit\n");
-  std::string error;
-  auto fe = dospc::make_headless_frontend(m(), (base / "quit.txt").string(), error);
-  ASSERT_TRUE(fe) << error;
-  m().set_frontend(fe.get());
   auto start = std::chrono::steady_clock::now();
-  try {
-    dos().Exec("slow");
-    ADD_FAILURE() << "the program went on";
-  } catch (const dospc::ProgramExit& e) {
-    EXPECT_EQ(e.status, 0);
-  }
-  m().set_frontend(nullptr);
+  EXPECT_EQ(exec_until_window_closes("slow"), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   pid_t pid = std::stoi(read_host(c / "pid.txt"));
   EXPECT_EQ(::kill(pid, 0), -1);  // gone, and reaped

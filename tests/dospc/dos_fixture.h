@@ -85,6 +85,25 @@ class DosFixture : public ::testing::Test {
     return out;
   }
 
+  // Runs `command` under a headless front end whose script closes the "window" after
+  // 300 ms; returns the exit status the program ended with, or -1 when it went on.
+  int exec_until_window_closes(const std::string& command) {
+    write_host(base / "quit.txt", "wait 300ms\nquit\n");
+    std::string error;
+    auto fe = dospc::make_headless_frontend(m(), (base / "quit.txt").string(), error);
+    EXPECT_TRUE(fe) << error;
+    if (!fe) return -1;
+    m().set_frontend(fe.get());
+    int status = -1;
+    try {
+      dos().Exec(command);
+    } catch (const dospc::ProgramExit& e) {
+      status = e.status;
+    }
+    m().set_frontend(nullptr);
+    return status;
+  }
+
   fs::path base, c, data;
   dospc::Settings settings;
 

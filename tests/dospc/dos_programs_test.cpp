@@ -230,19 +230,8 @@ TEST_F(DosPrograms, ProgramEndingMeanwhileStopsDosbox) {
   // The script closes the "window" while the DOS program waits for a key: the program
   // ends, DOSBox with it, and the run's private folder goes.
   install_dos_programs(c);
-  write_host(base / "quit.txt", "wait 300ms\nquit\n");
-  std::string error;
-  auto fe = dospc::make_headless_frontend(m(), (base / "quit.txt").string(), error);
-  ASSERT_TRUE(fe) << error;
-  m().set_frontend(fe.get());
   auto start = std::chrono::steady_clock::now();
-  try {
-    dos().Exec("waitkey > out.txt");
-    ADD_FAILURE() << "the program went on";
-  } catch (const dospc::ProgramExit& e) {
-    EXPECT_EQ(e.status, 0);
-  }
-  m().set_frontend(nullptr);
+  EXPECT_EQ(exec_until_window_closes("waitkey > out.txt"), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_TRUE(no_children());
   EXPECT_TRUE(fs::is_empty(tmp));
