@@ -19,6 +19,7 @@
 // headless wall-clock limit end it; DOSPC_DOS_TIMEOUT bounds it on its own.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,10 +181,12 @@ std::string run_batch_text(const Drives& drives, const std::string& dos_path,
 }  // namespace
 
 bool is_dos_executable(const std::string& host_path) {
-  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a FIFO in the way must not hold the command processor.
+  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat st;
   char head[4] = {};
-  ssize_t n = ::read(fd, head, sizeof head);
+  ssize_t n = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::read(fd, head, sizeof head) : 0;
   ::close(fd);
   if (n <= 0) return false;
   std::string_view h(head, size_t(n));

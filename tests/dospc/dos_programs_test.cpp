@@ -49,6 +49,7 @@ TEST_F(DosPrograms, DosExecutablesAreToldFromHostPrograms) {
   write_host(c / "SCRIPT.COM", "#!/bin/sh\necho from the host\n", 0755);
   write_host(c / "EMPTY.COM", "", 0755);
   fs::copy_file("/bin/echo", c / "ECHO2.COM");
+  ASSERT_EQ(::mkfifo((c / "FIFO.COM").c_str(), 0755), 0);
   struct Case {
     const char* command;
     std::string shown;
@@ -61,6 +62,7 @@ TEST_F(DosPrograms, DosExecutablesAreToldFromHostPrograms) {
            {"script", "from the host"},
            {"echo2 an ELF image", "an ELF image"},
            {"empty", "Cannot execute EMPTY.COM"},
+           {"fifo.com", "Cannot execute FIFO.COM"},
        }) {
     SCOPED_TRACE(k.command);
     dos().Exec(std::string(k.command) + " > shown.txt");
