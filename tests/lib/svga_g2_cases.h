@@ -95,6 +95,52 @@ TYPED_TEST_P(SvgaG2, PointerStaysOnTheScreenWhileABufferIsTheTarget) {
   F::Setpage(0);
 }
 
-REGISTER_TYPED_TEST_SUITE_P(SvgaG2, PointerStaysOnTheScreenWhileABufferIsTheTarget);
+// A mode set with the pointer shown: the next MouseOn draws it over the new screen and
+// nothing of the old screen comes back; the same after ResetScreen.
+TYPED_TEST_P(SvgaG2, PointerAfterAModeSetOrResetScreenDrawsOnTheNewScreen) {
+  using F = TypeParam;
+  for (bool through_text_mode : {false, true}) {
+    SCOPED_TRACE(through_text_mode ? "ResetScreen, then a mode set" : "mode set");
+    F::Set640x480();
+    F::CLS(3);
+    this->m().mouse.host_move(50, 60);
+    F::MouseOn();
+    if (through_text_mode) {
+      F::ResetScreen();
+      // In text mode the pointer routines leave video memory alone.
+      const std::vector<uint8_t> text(this->vram(), this->vram() + 640 * 480);
+      this->m().mouse.host_move(70, 80);
+      F::Updatemouse();
+      F::MouseOff();
+      EXPECT_TRUE(std::equal(text.begin(), text.end(), this->vram()));
+    }
+    F::Set640x480();
+    F::CLS(5);
+    this->m().mouse.host_move(50, 60);
+    F::MouseOn();
+    this->ExpectArrow(50, 60, 15, 5);
+    F::MouseOff();
+    this->ExpectScreen(5);
+  }
+}
+
+// The same across a change of mode (G2b: 8 to 32 bits, a background four times as big).
+TYPED_TEST_P(SvgaG2, PointerAfterAChangeOfModePutsNothingOldBack) {
+  using F = TypeParam;
+  F::CLS(3);
+  this->m().mouse.host_move(50, 60);
+  F::MouseOn();
+  F::SetOtherMode();
+  F::CLS(5);
+  const std::vector<uint8_t> before(this->vram(), this->vram() + 480 * F::BytesPerLine());
+  F::MouseOn();
+  this->ExpectArrow(50, 60, F::White(), 5);
+  F::MouseOff();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), this->vram()));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(SvgaG2, PointerStaysOnTheScreenWhileABufferIsTheTarget,
+                            PointerAfterAModeSetOrResetScreenDrawsOnTheNewScreen,
+                            PointerAfterAChangeOfModePutsNothingOldBack);
 
 }  // namespace svgag2test

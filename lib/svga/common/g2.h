@@ -228,7 +228,10 @@ struct G2 {
     s.SavedHeight = s.ScreenHeight;
     s.SavedBytesPerLine = s.BytesPerLine;
     ScreenTarget();
-    // The next MouseOn rebuilds the default pointer in the new pixel format.
+    // The old screen is gone, and with it the pointer drawn on it: the next MouseOn
+    // draws on the new screen and no background of the old one is ever put back. G2b's
+    // rebuilds the default pointer in the new pixel format first.
+    F::M().CursorVisible = 0;
     if constexpr (F::kG2b) F::M().ShapeRebuild = 1;
     InstallEventHandler(F::M(), F::kEventMask);
     MouseRangeCall(0, 0, s.ScreenWidth, s.ScreenHeight);
@@ -245,9 +248,11 @@ struct G2 {
     return "";
   }
 
+  // The pointer goes with the graphics screen (see SetModeNumber).
   static void ResetScreen() {
     RemoveEventHandler();
     TextMode();
+    F::M().CursorVisible = 0;
   }
 
   // --- pages -------------------------------------------------------------------------
