@@ -139,8 +139,26 @@ TYPED_TEST_P(SvgaG2, PointerAfterAChangeOfModePutsNothingOldBack) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), this->vram()));
 }
 
+// Selecting a buffer gives the whole buffer as viewport, whatever the screen's was;
+// Setpage gives the screen its whole page back.
+TYPED_TEST_P(SvgaG2, ASelectedBufferIsDrawnOnWhole) {
+  using F = TypeParam;
+  F::SetViewPort(200, 150, 400, 300);
+  const uint16_t h = this->Handle(1);
+  F::SelectBuffer(h, 100, 50);
+  F::CLS(7);
+  EXPECT_EQ(this->Holding(h, 5000, 7), 5000u);
+  F::FILLBOX(-5, -5, 120, 60, 8);
+  EXPECT_EQ(this->Holding(h, 5000, 8), 5000u);
+  F::PSET(0, 0, 9);
+  EXPECT_EQ(this->Holding(h, 1, 9), 1u);
+  F::Setpage(0);
+  F::FILLBOX(0, 0, 639, 479, 4);
+  this->ExpectScreen(4);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SvgaG2, PointerStaysOnTheScreenWhileABufferIsTheTarget,
                             PointerAfterAModeSetOrResetScreenDrawsOnTheNewScreen,
-                            PointerAfterAChangeOfModePutsNothingOldBack);
+                            PointerAfterAChangeOfModePutsNothingOldBack, ASelectedBufferIsDrawnOnWhole);
 
 }  // namespace svgag2test
