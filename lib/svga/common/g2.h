@@ -160,13 +160,16 @@ struct G2 {
     S().FontHeight = f.height;
   }
 
+  // Text mode, the form's message, the end of the program.
+  [[noreturn]] static void NoModeFound() { FatalMessage(F::Reset, F::kNotFound, false); }
+
   static void SetVESAMode(int x, int y, int bits, int r, int g, int b) {
     dospc::pc().note_activity();
     RequireVESA();
     int n = Find(x, y, bits, r, g, b);
     if (n < 0) {
       if (x == 320 && y == 200 && bits == 8) n = 0x13;
-      else FatalMessage(F::Reset, F::kNotFound, false);
+      else NoModeFound();
     }
     SetModeNumber(n);
     SelectFont(kFont8x16);
