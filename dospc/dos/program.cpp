@@ -225,6 +225,7 @@ CommandProcessor::ChildEnd CommandProcessor::run_child(const ChildSpec& spec, Ou
     // the program (and so the child) while it waits here.
     m_.note_activity();
     m_.poll(Poll::Other);
+    m_.check_wall_clock();
     if (!exited && ::waitpid(child.pid, &end.status, WNOHANG) == child.pid) exited = true;
     // Once it has ended, what it left in the pipes is read; a descendant that keeps
     // them open does not hold the command processor.

@@ -239,4 +239,27 @@ TEST_F(DosPrograms, ProgramEndingMeanwhileStopsDosbox) {
   EXPECT_TRUE(fs::is_empty(tmp));
 }
 
+TEST_F(DosPrograms, HeadlessWallClockLimitStopsDosbox) {
+  SKIP_WITHOUT_DOSBOX();
+  install_dos_programs(c);
+  settings.timeout_s = 1;  // DOSPC_TIMEOUT
+  write_host(base / "idle.txt", "wait 60s\n");
+  std::string error;
+  auto fe = dospc::make_headless_frontend(m(), (base / "idle.txt").string(), error);
+  ASSERT_TRUE(fe) << error;
+  m().set_frontend(fe.get());
+  auto start = std::chrono::steady_clock::now();
+  int status = -1;
+  try {
+    dos().Exec("waitkey");
+  } catch (const dospc::ProgramExit& e) {
+    status = e.status;
+  }
+  m().set_frontend(nullptr);
+  EXPECT_EQ(status, 4);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(no_children());
+  EXPECT_TRUE(fs::is_empty(tmp));
+}
+
 }  // namespace

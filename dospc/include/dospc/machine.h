@@ -86,6 +86,9 @@ class Machine {
   void note_input() { idle_polls_ = 0; last_input_ = now_; }
   // Ctrl-Break through the default INT 1Bh handler: the program ends at the next poll.
   void request_break() { break_pending_ = true; }
+  // Ends a headless run whose wall-clock limit has passed (exit status 4). Polls check
+  // it every so often; a wait that polls seldom (an outside program's run) calls it.
+  void check_wall_clock();
 
   // Native code: host functions that stand at real-mode addresses (interrupt vectors,
   // the mouse event handler, the XMS entry point). Calling an address that has no host
@@ -108,7 +111,6 @@ class Machine {
   void pace_to_wall();
   micros next_machine_event() const;
   void go_idle();
-  void check_wall_clock();
   double wall_s() const;
 
   FrontEnd* frontend_ = nullptr;
