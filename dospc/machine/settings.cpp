@@ -62,7 +62,12 @@ Settings Settings::from_environment() {
     s.frontend = display ? FrontEndKind::Sdl : FrontEndKind::Headless;
   }
   if (const char* v = env("DOSPC_SCRIPT")) s.script_path = v;
-  s.timeout_s = seconds("DOSPC_TIMEOUT", s.timeout_s);
+  if (const char* v = env("DOSPC_TIMEOUT")) {
+    char* end = nullptr;
+    double t = std::strtod(v, &end);
+    if (*end != '\0' || !(t > 0)) bad("DOSPC_TIMEOUT", v, "a number of seconds above 0");
+    s.timeout_s = t;
+  }
   if (const char* v = env("DOSPC_DRIVE_C")) s.drive_c = v;
   for (char d = 'D'; d <= 'Z'; ++d) {
     std::string name = std::string("DOSPC_DRIVE_") + d;
