@@ -91,7 +91,7 @@ const std::array<PageCheck, 7> kPages = {{
      "be located in the same directory as Pixmold II."},
     {"Loading a sprite in your own program",
      "In order to use a sprite in your own program,  you will need ",
-     "Press ESC to return to the main menu", 300, 9, "EX: LoadSprite \"Sprite\", MySprite()"},
+     "Press ESC to return to the main menu", 300, 9, "EX: LoadSprite\"Sprite\", MySprite()"},
     {"Animations", "Animations are fairly simple to do,  but take time if you want",
      "Press ESC to return to the main menu", 300, 9, "to create smooth flickerless anims.  "},
     {"Advanced hints", "Most of the information about PMII has been covered in other",
