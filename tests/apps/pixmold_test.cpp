@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "support/png_file.h"
 #include "support/run_program.h"
 #include "support/screen_text.h"
+#include "support/tmpfs.h"
 
 namespace {
 
@@ -265,12 +265,8 @@ TEST(Pixmold, ASaveOnAFullDiskReturnsToTheEditor) {
   auto dir = fresh_dir("pm-full");
   const fs::path c = dir / "c";
   fs::create_directories(c);
-  if (::mount("tmpfs", c.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    fs::path dir;
-    ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{c};
+  SmallTmpfs disk(c);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
   const fs::path filler = c / "filler.bin";
   {
     const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT, 0644);

@@ -7,6 +7,7 @@
 #include "dospc/dos_fixture.h"
 #include "runtime/console.h"
 #include "runtime/runtime.h"
+#include "support/tmpfs.h"
 
 namespace {
 
@@ -290,12 +291,8 @@ TEST_F(RuntimeFiles, TrappedErrorsLetTheProgramGoOn) {
 
 // A real full disk and a real read-only drive: a small tmpfs as drive C: (needs root).
 TEST_F(RuntimeFiles, FullAndReadOnlyDisk) {
-  if (::mount("tmpfs", c.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    fs::path dir;
-    ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{c};
+  testsupport::SmallTmpfs disk(c);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
   std::string old(3000, 'o');
   old += "\r\n";
   write_host(c / "Default.pal", old);
