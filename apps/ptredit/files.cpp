@@ -1,0 +1,111 @@
+// The S and L keys: the file-name prompt on the panel at the bottom of the screen, and
+// saving and loading CursorGrid as a .CUR file.
+#include <string_view>
+
+#include "ptredit.h"
+#include "runtime/keys.h"
+
+namespace ptredit {
+namespace {
+
+constexpr int16_t kBlack = 0, kWhite = 15;
+constexpr int kMaxNameKeys = 8;
+
+void DrawPanel() {
+  Tarvik::FILLBOX(0, 450, 639, 479, 8);
+  Tarvik::FILLBOX(2, 452, 637, 477, 7);
+  Tarvik::FILLBOX(4, 454, 635, 475, 15);
+}
+
+std::string WaitForKey() {
+  for (;;) {
+    std::string k = runtime::inkey();
+    if (!k.empty()) return k;
+  }
+}
+
+// The panel with `message` and "*Press A Key*", until a key is pressed.
+void PanelMessage(const std::string& message) {
+  DrawPanel();
+  Tarvik::PRINT(10, 457, message + "    *Press A Key*", kBlack, kWhite);
+  WaitForKey();
+}
+
+void ShowName(const std::string& name) {
+  std::string shown = "Filename: " + name;
+  if (name.size() < 8) shown.append(8 - name.size(), ' ');
+  Tarvik::PRINT(10, 457, shown + ".CUR", kBlack, kWhite);
+}
+
+// Asks for a name of one to eight keys; "" when the user typed none, or typed one that
+// DOS cannot use (the panel has said so).
+std::string FileNamePrompt() {
+  DrawPanel();
+  Tarvik::PRINT(10, 457, "Filename:         .CUR", kBlack, kWhite);
+  std::string name;
+  int n = 1;  // one more than the keys accepted
+  for (;;) {
+    const std::string key = WaitForKey();
+    if (key == "\b") {
+      if (n > 1) {
+        --n;
+        name.pop_back();
+        ShowName(name);
+      }
+    } else if (key == "\r") {
+      break;
+    } else if (key != "." && n <= kMaxNameKeys) {
+      ++n;
+      name += key;  // an extended key adds its two characters
+      ShowName(name);
+    }
+  }
+  if (n == 1) {
+    PanelMessage("Filename must be at least 1 character!");
+    return {};
+  }
+  if (!IsDosName(name)) {
+    PanelMessage("Filename has characters DOS cannot use!");
+    return {};
+  }
+  return name;
+}
+
+void ClearPanel() { Tarvik::FILLBOX(0, 450, 639, 479, 0); }
+
+}  // namespace
+
+bool IsDosName(std::string_view name) {
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || std::string_view(" \"*+,./:;<=>?[\\]|").find(char(c)) != std::string_view::npos)
+      return false;
+  return !name.empty();
+}
+
+void SaveCursor() {
+  const std::string name = FileNamePrompt();
+  if (!name.empty()) cursorfile::Save(name + ".CUR", GridValues(State.CursorGrid));
+  ClearPanel();
+}
+
+void LoadCursor() {
+  const std::string name = FileNamePrompt();
+  if (!name.empty()) {
+    const cursorfile::LoadResult loaded = cursorfile::Load(name + ".CUR");
+    if (!loaded.error.empty()) {
+      PanelMessage(loaded.error);
+    } else {
+      // Drawn cell by cell in file order, as the cells are taken.
+      for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+          const int16_t v = loaded.values[size_t(y * kSide + x)];
+          State.CursorGrid[x][y] = v;
+          Tarvik::PSET(int16_t(301 + x), int16_t(21 + y), v);
+          Tarvik::FILLBOX(int16_t(21 + 10 * x), int16_t(21 + 10 * y), int16_t(29 + 10 * x), int16_t(29 + 10 * y), v);
+        }
+    }
+  }
+  ClearPanel();
+}
+
+}  // namespace ptredit
