@@ -27,7 +27,6 @@ const std::array<Button, 8> kButtons = {{
 
 namespace {
 
-constexpr int16_t kBlack = 0, kLightGrey = 7, kDarkGrey = 8, kWhite = 15;
 constexpr int16_t kPointerColor = 45;
 constexpr char kEsc = 27;
 
@@ -60,12 +59,6 @@ const char* const kLegend[] = {
 void WaitForRetrace() {
   while (!(dospc::pc().in(0x3DA) & 8)) {
   }
-}
-
-void DrawCell(int x, int y) {
-  const int16_t v = State.CursorGrid[x][y];
-  Tarvik::PSET(int16_t(301 + x), int16_t(21 + y), v);
-  Tarvik::FILLBOX(int16_t(21 + 10 * x), int16_t(21 + 10 * y), int16_t(29 + 10 * x), int16_t(29 + 10 * y), v);
 }
 
 void DrawGridLines() {
@@ -153,6 +146,12 @@ void StartOver() {
   DrawButtons();
   DrawPaletteStrip();
   State.CurrentColor = 15;
+}
+
+void DrawCell(int x, int y) {
+  const int16_t v = State.CursorGrid[x][y];
+  Tarvik::PSET(int16_t(301 + x), int16_t(21 + y), v);
+  Tarvik::FILLBOX(int16_t(21 + 10 * x), int16_t(21 + 10 * y), int16_t(29 + 10 * x), int16_t(29 + 10 * y), v);
 }
 
 void RedrawCells() {

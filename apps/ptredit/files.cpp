@@ -8,13 +8,12 @@
 namespace ptredit {
 namespace {
 
-constexpr int16_t kBlack = 0, kWhite = 15;
 constexpr int kMaxNameKeys = 8;
 
 void DrawPanel() {
-  Tarvik::FILLBOX(0, 450, 639, 479, 8);
-  Tarvik::FILLBOX(2, 452, 637, 477, 7);
-  Tarvik::FILLBOX(4, 454, 635, 475, 15);
+  Tarvik::FILLBOX(0, 450, 639, 479, kDarkGrey);
+  Tarvik::FILLBOX(2, 452, 637, 477, kLightGrey);
+  Tarvik::FILLBOX(4, 454, 635, 475, kWhite);
 }
 
 std::string WaitForKey() {
@@ -71,7 +70,7 @@ std::string FileNamePrompt() {
   return name;
 }
 
-void ClearPanel() { Tarvik::FILLBOX(0, 450, 639, 479, 0); }
+void ClearPanel() { Tarvik::FILLBOX(0, 450, 639, 479, kBlack); }
 
 }  // namespace
 
@@ -98,10 +97,8 @@ void LoadCursor() {
       // Drawn cell by cell in file order, as the cells are taken.
       for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
-          const int16_t v = loaded.values[size_t(y * kSide + x)];
-          State.CursorGrid[x][y] = v;
-          Tarvik::PSET(int16_t(301 + x), int16_t(21 + y), v);
-          Tarvik::FILLBOX(int16_t(21 + 10 * x), int16_t(21 + 10 * y), int16_t(29 + 10 * x), int16_t(29 + 10 * y), v);
+          State.CursorGrid[x][y] = loaded.values[size_t(y * kSide + x)];
+          DrawCell(x, y);
         }
     }
   }

@@ -18,6 +18,8 @@ namespace svga = g2a;
 namespace Tarvik = g2a::Tarvik;
 
 constexpr int kSide = cursorfile::kSide;
+// Palette indexes of Default.pal the screen is drawn with.
+constexpr int16_t kBlack = 0, kLightGrey = 7, kDarkGrey = 8, kWhite = 15;
 
 // CursorGrid[x][y]: x the column, y the row, both 0-15. A value is a palette index as
 // painted, or as read from a file (then possibly outside 0-255, drawn as its low byte).
@@ -47,7 +49,9 @@ std::string MakeEditorPointer();
 void StartOver();
 // One pass of the main loop; false when Esc ended the editor (the screen is reset).
 bool MainLoopPass();
-// The preview pixel and grid square of every cell, between two pointer updates.
+// Cell (x, y) in its colour: the preview pixel and the 9x9 grid square.
+void DrawCell(int x, int y);
+// Every cell, between two pointer updates.
 void RedrawCells();
 // The editor from the title screen to Esc.
 void Editor();
