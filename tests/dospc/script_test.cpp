@@ -77,5 +77,33 @@ TEST(Headless, ScriptEventsReachTheMachineAtTheirTimes) {
   set_current_machine(nullptr);
 }
 
+// A program that draws between its key polls is never idle, yet it ends with status 3
+// once the script has run out and 10 s of machine time have passed without input.
+TEST(Headless, ABusyInputLoopEndsWhenTheScriptRanOut) {
+  auto dir = testsupport::fresh_dir("headless-busy");
+  testsupport::write_file(dir / "s.txt", "wait 1s\nkey X\n");
+  Machine m{Settings{}};
+  set_current_machine(&m);
+  std::string err;
+  auto fe = make_headless_frontend(m, (dir / "s.txt").string(), err);
+  ASSERT_TRUE(fe) << err;
+  m.set_frontend(fe.get());
+  int status = -1;
+  try {
+    for (;;) {
+      m.note_activity();
+      m.spend(100);
+      if (m.keyboard.PeekKey()) m.keyboard.ReadKey();
+    }
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 3);
+  EXPECT_GE(m.now(), 11'000'000);
+  EXPECT_LT(m.now(), 11'100'000);
+  m.set_frontend(nullptr);
+  set_current_machine(nullptr);
+}
+
 }  // namespace
 }  // namespace dospc
