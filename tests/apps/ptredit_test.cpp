@@ -236,7 +236,7 @@ TEST(Ptredit, TipsFollowThePointerAndSlashOrQuestionMarkToggleThem) {
   EXPECT_EQ(tip_line(none), std::vector<uint8_t>(15 * 640, 0)) << "no button: blanks";
 }
 
-TEST(Ptredit, StartOverClearsTheGridAndEscEnds) {
+TEST(Ptredit, StartOverClearsTheGridEscEndsAndARunOutScriptEndsWithStatus3) {
   auto dir = fresh_dir("pt-clear");
   const std::string script = kStart + "shot fresh.png\n" + PickColor(9) + PaintCell(5, 5) + "type c\nwait 100ms\n" +
                              "mouse 600 200\nwait 100ms\nshot cleared.png\n" + kQuit;
@@ -250,6 +250,9 @@ TEST(Ptredit, StartOverClearsTheGridAndEscEnds) {
     for (int x = 0; x < 640; ++x) differ += fresh.index(x, y) != cleared.index(x, y);
   EXPECT_LT(differ, 2 * 256) << "pixels differ";
   EXPECT_TRUE(r.out.empty() || r.out.find_first_not_of(" \r\n") == std::string::npos) << r.out;
+  // Without Esc the editor waits on, redrawing, until the script has been out for 10 s.
+  RunResult starved = run_headless(kPtredit, dir, kStart);
+  EXPECT_EQ(starved.status, 3) << starved.err;
 }
 
 }  // namespace
