@@ -42,8 +42,8 @@ ParseResult ParseText(std::string_view text);
 const char* ParseStatusText(ParseStatus status);
 
 // Writes `name` (a DOS name, the extension included) beside an existing file and puts it
-// in that file's place only once it is complete. A failure ends the program with the
-// run-time message naming the file; the old file stays as it was.
+// in that file's place only once it is complete. A failure is the run-time error naming
+// the file (it ends the program unless trapped); the old file stays as it was.
 void Save(std::string_view name, const Values& values);
 
 struct LoadResult {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ptredit.h"
+#include "runtime/errors.h"
 #include "runtime/keys.h"
 
 namespace ptredit {
@@ -83,7 +84,11 @@ bool IsDosName(std::string_view name) {
 
 void SaveCursor() {
   const std::string name = FileNamePrompt();
-  if (!name.empty()) cursorfile::Save(name + ".CUR", GridValues(State.CursorGrid));
+  if (!name.empty()) {
+    // A save that fails says why; the old file and the image being edited are kept.
+    const auto failed = runtime::trap([&] { cursorfile::Save(name + ".CUR", GridValues(State.CursorGrid)); });
+    if (failed) PanelMessage(failed->text());
+  }
   ClearPanel();
 }
 

@@ -218,6 +218,24 @@ TEST(Ptredit, LoadOfAMissingOrShortFileKeepsTheGrid) {
   }
 }
 
+// A save that cannot replace the file says why on the panel; the old file stays, and the
+// image being edited is saved under another name afterwards.
+TEST(Ptredit, AFailedSaveKeepsTheOldFileAndTheImage) {
+  auto dir = fresh_dir("pt-ro");
+  const std::string old = CurText(Distinct());
+  write_file(dir / "KEEP.CUR", old);
+  fs::permissions(dir / "KEEP.CUR", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string script = kStart + PaintCell(6, 1) + Prompt("S", "type KEEP\n") + "shot panel.png\nkey SPACE\n" +
+                             "wait 100ms\n" + Prompt("S", "type NEW\n") + kQuit;
+  RunResult r = run_headless(kPtredit, dir, script);
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_EQ(read_file(dir / "KEEP.CUR"), old);
+  EXPECT_EQ(PanelDifference(Shot(dir / "panel.png"), "Permission denied: KEEP.CUR    *Press A Key*"), "");
+  cursorfile::Values want{};
+  want[16 * 1 + 6] = 15;
+  EXPECT_EQ(read_file(dir / "NEW.CUR"), CurText(want));
+}
+
 TEST(Ptredit, TipsFollowThePointerAndSlashOrQuestionMarkToggleThem) {
   auto dir = fresh_dir("pt-tips");
   const std::string script = kStart + "mouse 346 65\nwait 100ms\nshot up.png\n" + "type /\nwait 50ms\n" +
