@@ -111,6 +111,7 @@ class Machine {
   void pace_to_wall();
   micros next_machine_event() const;
   void go_idle();
+  [[noreturn]] void end_starved();  // status 3: the script ran out
   double wall_s() const;
 
   FrontEnd* frontend_ = nullptr;
