@@ -2,11 +2,13 @@
 // objects (Setup > "Library     "), the SVGA sub-components, and the description viewer.
 #include "components.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "descriptions.h"
-#include "runtime/keys.h"
 #include "tvbuild.h"
 #include "widgets.h"
 
@@ -53,8 +55,6 @@ constexpr int32_t kTransparent = -1;
 // a description.
 constexpr int32_t kScreenBytes = 640 * 480;
 
-bool EscapePressed() { return runtime::inkey() == "\x1b"; }
-
 int16_t& Switch(Component c) { return BuilderSettings.ComponentSwitch[c]; }
 
 // Switching SVGA on turns all its sub-components on; switching it off turns them off.
@@ -72,6 +72,23 @@ void DialogBody(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
 void EraseDialog(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
   Tarvik::MouseOff();
   Tarvik::FILLBOX(X1, Y1, X2, Y2, kDesktopColour);
+  Tarvik::MouseOn();
+}
+
+// A message box at (320, 100) over an open dialog. The box erases itself with the desktop
+// colour, which would cut a hole into the dialog under it, so the screen it covers is
+// saved first and put back after it.
+void ShowMessageOverDialog(std::string_view Message, std::string_view Title) {
+  // The rectangle MessageBox (320, 100, ...) outlines and erases.
+  const int16_t half = int16_t(std::max(Message.size(), Title.size()) * 8 + 3) / 2;
+  const int16_t x1 = int16_t(320 - half - 1), y1 = 99, x2 = int16_t(320 + half + 1), y2 = 201;
+  std::vector<uint8_t> behind(size_t(svga::GetArraySize(x2 - x1 + 1, y2 - y1 + 1)));
+  Tarvik::MouseOff();
+  Tarvik::GET(x1, y1, x2, y2, behind);
+  Tarvik::MouseOn();
+  MessageBox(320, 100, Message, Title);
+  Tarvik::MouseOff();
+  Tarvik::PUT(x1, y1, behind);
   Tarvik::MouseOn();
 }
 
@@ -143,7 +160,7 @@ void SubComponentsDialog() {
 
 void ShowDescription(int Number, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2) {
   if (svga::IsEMMInstalled() != -1) {
-    MessageBox(320, 100, "EMM: No EMS memory found", "Error");
+    ShowMessageOverDialog("EMM: No EMS memory found", "Error");
     return;
   }
   const Description* description = FindDescription(Number);
