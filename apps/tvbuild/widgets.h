@@ -75,4 +75,15 @@ void MessageBox(int16_t X, int16_t Y, std::string_view Message, std::string_view
 int ScrollView(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t& ContentHeight, uint16_t Handle,
                int16_t& FirstDraw, int32_t TrackColour, int16_t NoClose, int16_t& Offset, int16_t& ThumbY);
 
+// ---- Helpers for the dialogs' polling loops ----
+
+// Waits while the left button is down, letting the machine run and the cursor follow.
+void WaitForRelease();
+// The time-of-day clock in seconds (TIMER).
+double TimerSeconds();
+// Reads one key without waiting; true when it was Escape.
+bool EscapePressed();
+// The colour of letter i (from 0) of a TitleText.
+int TitleLetterColour(int i);
+
 }  // namespace tvbuild
