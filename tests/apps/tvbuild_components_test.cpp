@@ -216,7 +216,7 @@ TEST(TvbuildComponents, ClosedDescriptionRestoresTheScreenBehindIt) {
   EXPECT_EQ(CheckViewerLine(svga, 100, 95 + 8, " The SVGA library contains the basic drawing"), "");
   EXPECT_EQ(svga.index(503 + 6, 95), 21) << "the thumb's outline";
   // Keyboard's window (100, 140)-(500, 224) holds its 80 rows: no bar beside it.
-  EXPECT_EQ(CheckViewerLine(keyboard, 100, 140 + 8 * 6, " Sub/function list:"), "");
+  EXPECT_EQ(CheckViewerLine(keyboard, 100, 140 + 8 * 5, " Sub/function list:"), "");
   for (int y = 140; y <= 224; ++y) ASSERT_EQ(keyboard.index(503 + 6, y), before.index(503 + 6, y)) << y;
   EXPECT_TRUE(after_close.indexes == before.indexes) << "closed with the close button";
   EXPECT_TRUE(after_escape.indexes == before.indexes) << "closed with Escape";
@@ -224,9 +224,11 @@ TEST(TvbuildComponents, ClosedDescriptionRestoresTheScreenBehindIt) {
 
 TEST(TvbuildComponents, WithoutExpandedMemoryADescriptionIsAMessage) {
   auto dir = fresh_dir("tvb-noems");
-  // The message box is shown and closed with Escape; the dialog stays and takes a click.
-  std::string script = kOpenComponents + ClickLibraryInfo(kRowStandard) + kPark + "shot message.png\n" +
-                       "key ESC\nwait 300ms\n" + ClickLibraryBox(kRowStandard) + kComponentsOk + kQuit;
+  // The message box is shown and closed with Escape; the dialog stays, whole, and takes a
+  // click.
+  std::string script = kOpenComponents + kPark + "shot before.png\n" + ClickLibraryInfo(kRowStandard) + kPark +
+                       "shot message.png\nkey ESC\nwait 300ms\n" + kPark + "shot after.png\n" +
+                       ClickLibraryBox(kRowStandard) + kComponentsOk + kQuit;
   RunResult r = run_headless(kTvbuild, dir, script, {}, {{"DOSPC_EMS_KB", "0"}});
   ASSERT_EQ(r.status, 0) << r.err << r.out;
   Settings want;
@@ -236,6 +238,8 @@ TEST(TvbuildComponents, WithoutExpandedMemoryADescriptionIsAMessage) {
   // The box is 195 wide centred on 320 from y 100: body colour 8, the message on blue.
   EXPECT_EQ(message.index(224, 120), 8);
   EXPECT_EQ(message.index(226, 140), 1);
+  // The box is erased with the desktop colour; the dialog it covered comes back whole.
+  EXPECT_TRUE(Shot(dir, "after.png").indexes == Shot(dir, "before.png").indexes);
 }
 
 }  // namespace
