@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptions.h"
 #include "support/png_file.h"
 #include "support/run_program.h"
 
@@ -197,24 +198,56 @@ TEST(TvbuildComponents, FontLoadingDescriptionShowsItsLinesAsWritten) {
   for (int y = 180 + 64; y <= 247; ++y) EXPECT_EQ(png.index(300, y), 1) << y;
 }
 
+// Each description has the lines its window was sized for, and every window is at most 4
+// rows taller than its text, so the picture (text + 4 rows) covers the whole view.
+TEST(TvbuildComponents, DescriptionsFitTheirWindows) {
+  struct Want {
+    int number, x1, y1, x2, y2, lines;
+  };
+  const Want table[] = {
+      {1, 100, 95, 500, 350, 40},  {2, 50, 95, 590, 360, 33},   {3, 120, 120, 520, 330, 26},
+      {4, 100, 95, 500, 350, 50},  {5, 100, 140, 500, 224, 10}, {6, 50, 130, 600, 315, 23},
+      {7, 90, 130, 560, 270, 17},  {41, 30, 120, 610, 250, 16}, {42, 90, 120, 550, 300, 22},
+      {43, 90, 170, 550, 290, 15}, {44, 90, 180, 550, 270, 11}, {45, 90, 180, 550, 262, 10},
+      {46, 90, 180, 553, 270, 11}, {47, 90, 180, 553, 247, 8},
+  };
+  for (const Want& w : table) {
+    const tvbuild::Description* d = tvbuild::FindDescription(w.number);
+    ASSERT_NE(d, nullptr) << w.number;
+    EXPECT_EQ((std::array<int, 4>{d->X1, d->Y1, d->X2, d->Y2}), (std::array<int, 4>{w.x1, w.y1, w.x2, w.y2}))
+        << w.number;
+    EXPECT_EQ(int(d->Lines.size()), w.lines) << w.number;
+    EXPECT_LE(d->Y2 - d->Y1, 8 * int(d->Lines.size()) + 4) << w.number;
+  }
+  EXPECT_EQ(tvbuild::FindDescription(8), nullptr);
+}
+
 // A description drawn over the dialog and put away again leaves every pixel of the screen
-// as it was: with the close button (SVGA, a picture taller than its window, with a bar)
-// and with Escape (Keyboard, no bar).
+// as it was: with the close button (SVGA, a picture taller than its window, with a bar,
+// scrolled to its end) and with Escape (Keyboard, no bar).
 TEST(TvbuildComponents, ClosedDescriptionRestoresTheScreenBehindIt) {
   auto dir = fresh_dir("tvb-restore");
+  // SVGA's thumb (centre y 176 at the top of the track) dragged past the track's end.
+  const std::string drag = "mouse 509 176\nwait 100ms\npress left\nwait 100ms\nmouse 509 470\nwait 300ms\n"
+                           "release left\nwait 300ms\n";
   std::string script = kOpenComponents + kPark + "shot before.png\n" + ClickLibraryInfo(kRowSVGA) + kPark +
-                       "shot svga.png\n" + Click(495, 99) + kPark + "shot after_close.png\n" +
+                       "shot svga.png\n" + drag + kPark + "shot svga_end.png\n" + Click(495, 99) + kPark +
+                       "shot after_close.png\n" +
                        ClickLibraryInfo(kRowKeyboard) + kPark + "shot keyboard.png\nkey ESC\nwait 300ms\n" + kPark +
                        "shot after_escape.png\n" + kComponentsOk + kQuit;
   RunResult r = run_headless(kTvbuild, dir, script);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
-  PngFile before = Shot(dir, "before.png"), svga = Shot(dir, "svga.png"), keyboard = Shot(dir, "keyboard.png");
+  PngFile before = Shot(dir, "before.png"), svga = Shot(dir, "svga.png"), svga_end = Shot(dir, "svga_end.png");
+  PngFile keyboard = Shot(dir, "keyboard.png");
   PngFile after_close = Shot(dir, "after_close.png"), after_escape = Shot(dir, "after_escape.png");
   ASSERT_EQ(before.indexes.size(), size_t(640 * 480));
   // SVGA's window (100, 95)-(500, 350): its second line, and the bar's thumb outline at
   // the top of the track right of the view.
   EXPECT_EQ(CheckViewerLine(svga, 100, 95 + 8, " The SVGA library contains the basic drawing"), "");
   EXPECT_EQ(svga.index(503 + 6, 95), 21) << "the thumb's outline";
+  // At the track's end the view's 256 rows start at picture row 146: the last line, row
+  // 392 of the picture, is on screen row 341.
+  EXPECT_EQ(CheckViewerLine(svga_end, 100, 95 + 392 - 146, " Tarvik.PUT (X, Y, Array())"), "");
   // Keyboard's window (100, 140)-(500, 224) holds its 80 rows: no bar beside it.
   EXPECT_EQ(CheckViewerLine(keyboard, 100, 140 + 8 * 5, " Sub/function list:"), "");
   for (int y = 140; y <= 224; ++y) ASSERT_EQ(keyboard.index(503 + 6, y), before.index(503 + 6, y)) << y;
