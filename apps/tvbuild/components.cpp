@@ -170,7 +170,10 @@ void ShowDescription(int Number, int16_t X1, int16_t Y1, int16_t X2, int16_t Y2)
   const int16_t width = int16_t(X2 - X1 + 1);
 
   Tarvik::MouseOff();
-  const uint16_t picture = svga::AllExpMem(int32_t(content_height + 4) * width);
+  // DefineEMSbufferSize takes the largest coordinates, so the buffer it selects is one
+  // column and one row larger than the picture; the allocation covers the whole buffer
+  // (for every description this is the same number of 16 KB pages as the picture alone).
+  const uint16_t picture = svga::AllExpMem(int32_t(content_height + 5) * (width + 1));
   const uint16_t behind = svga::AllExpMem(kScreenBytes);
   // The window with its frame and the scroll bar right of it.
   Tarvik::EMSGet(int16_t(X1 - 1), int16_t(Y1 - 1), int16_t(X2 + 17), int16_t(Y2 + 1), behind);
