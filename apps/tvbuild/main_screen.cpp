@@ -3,7 +3,6 @@
 #include <cctype>
 #include <vector>
 
-#include "dospc/machine.h"
 #include "runtime/console.h"
 #include "runtime/keys.h"
 #include "tvbuild.h"
@@ -78,13 +77,13 @@ int PullDownMenu(int16_t X, int16_t Y, int MenuNumber) {
     Tarvik::FILLBOX(int16_t(X + 1), int16_t(Y + 1), int16_t(X + width - 1), int16_t(Y + g - 1), 24);
     Tarvik::BOX(X, Y, int16_t(X + width), int16_t(Y + g), 15);
     Tarvik::BOX(int16_t(X + 1), int16_t(Y + 1), int16_t(X + width - 1), int16_t(Y + g - 1), 27);
-    dospc::pc().poll(dospc::Poll::Mouse);
+    PollMouse();
     if (!LeftButtonDown()) return close(0);
   }
   Tarvik::MouseOn();
   int state = 0;
   do {
-    dospc::pc().poll(dospc::Poll::Mouse);
+    PollMouse();
     Tarvik::Updatemouse();
     const int now = MenuRowState(X, Y, width, state);
     if (now != state) {

@@ -145,9 +145,15 @@ std::string EditField(int16_t X, int16_t Y, const std::string& Text) {
 
 // ---- Polling helpers ----
 
+void PollMouse() {
+  dospc::Regs r{};
+  r.ax = 0x0003;
+  dospc::pc().raise(0x33, r);
+}
+
 void WaitForRelease() {
   while (LeftButtonDown()) {
-    dospc::pc().poll(dospc::Poll::Mouse);
+    PollMouse();
     Tarvik::Updatemouse();
   }
 }
@@ -181,10 +187,10 @@ void AddBackslash(std::string& Path) {
 }
 
 int TitleLetterColour(int i) {
-  // 32 + i / 1.6 = 32 + 5i / 8, rounded to the nearest integer with halves to even.
+  // 32 + i / 1.6 rounded, i / 1.6 = 5i / 8. The binary 1.6 is a little above 1.6, so
+  // the exact halves (i = 4, 12, 20 ...) come out just below and round down.
   const int quotient = 5 * i / 8, remainder = 5 * i % 8;
-  const bool up = remainder > 4 || (remainder == 4 && (quotient & 1));
-  return 32 + quotient + (up ? 1 : 0);
+  return 32 + quotient + (remainder > 4 ? 1 : 0);
 }
 
 void TitleText(int16_t X, int16_t Y, std::string_view Text) {
@@ -306,7 +312,7 @@ int ScrollView(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t& ContentH
   if (MouseInBox(X2, Y1, int16_t(X2 + 14), Y2) && ContentHeight != V) {
     const int grabX = Tarvik::MouseX();
     while (LeftButtonDown()) {
-      dospc::pc().poll(dospc::Poll::Mouse);
+      PollMouse();
       if (Tarvik::MouseY() != ThumbY) {
         ThumbY = int16_t(Tarvik::MouseY());
         ClampThumb(g, ThumbY);

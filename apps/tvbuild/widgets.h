@@ -77,6 +77,9 @@ int ScrollView(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t& ContentH
 
 // ---- Helpers for the dialogs' polling loops ----
 
+// Asks the mouse driver for its status (INT 33h function 03h), which lets machine time
+// and input pass; for loops that otherwise read only the handler's mouse state.
+void PollMouse();
 // Waits while the left button is down, letting the machine run and the cursor follow.
 void WaitForRelease();
 // The time-of-day clock in seconds (TIMER).
