@@ -119,7 +119,10 @@ void Build(const Version& v) {
   Tarvik::MouseOff();
   svga::ResetScreen();
   runtime::shell(v.ToolDir() + "lib @" + kResponseFile);
-  console::print_line();
+  // On a line of its own, whether or not the librarian ended its last line.
+  uint8_t row = 0, column = 0;
+  dospc::pc().video_bios.GetCursor(row, column);
+  if (column != 0) console::print_line();
   console::print_line("-hit any key-");
   while (runtime::inkey().empty()) {
   }
