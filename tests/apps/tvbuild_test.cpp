@@ -621,6 +621,22 @@ TEST(TvbuildBuild, MenuBuildFor71UsesCarriageReturnAndLineFeed) {
   EXPECT_EQ(after.index(300, 300), tvbuild::kDesktopColour);
 }
 
+// The tools replace tvbuild.dat while the builder waits for them: the next build uses
+// the file's switches, not the ones the first build had in memory.
+TEST(TvbuildBuild, MainScreenRereadsTheSettingsAfterABuild) {
+  UserFolder user("tvb-reread");
+  user.InstallCompilers();
+  user.Settings(With({}));
+  write_file(user.dir / "NEW.DAT", tvbuild::EncodeSettings(With({tvbuild::kStandard})));
+  RunResult r = user.Run("wait 500ms\n" + FileMenu(0) + kAfterLib + "shot first.png\n" + FileMenu(0) + kAfterLib + kQuit,
+                         {}, {{"STAND_IN_COPY", "NEW.DAT tvbuild.dat"}});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_EQ(user.File("LIB.RSP"),
+            Lines("\n", {"tarvik45.lib", "y", "+files\\45\\TARVIK&", "+files\\45\\VER&", "+c:\\qb45\\QB.LIB", ""}));
+  EXPECT_EQ(user.File("TOOLS.LOG"), "LIB @QBresp.tmp\nLINK @QBresp.tmp;\nLIB @QBresp.tmp\nLINK @QBresp.tmp;\n");
+  EXPECT_EQ(user.Shot("first.png").index(110, 10), 15) << "the main screen after the first build";
+}
+
 // Each missing file has its message box, one after the other; Escape closes each.
 TEST(TvbuildBuild, MissingFilesAreReportedOneByOneAndNothingRuns) {
   UserFolder user("tvb-missing");

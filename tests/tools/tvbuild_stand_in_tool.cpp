@@ -3,6 +3,9 @@
 // the command tail as arguments. It appends its name and arguments to TOOLS.LOG, copies
 // each response file it is given ("@name", a trailing ";" dropped) byte for byte to
 // <NAME>.RSP, and prints one line, which the linker's redirection puts into the log.
+// With STAND_IN_COPY="FROM TO" in its environment it first copies the file FROM over TO,
+// as another program might change a file while the builder waits.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +19,11 @@ int main(int argc, char** argv) {
   log << tool;
   for (int i = 1; i < argc; ++i) log << ' ' << argv[i];
   log << '\n';
+  if (const char* copy = std::getenv("STAND_IN_COPY")) {
+    std::istringstream names(copy);
+    std::string from, to;
+    if (names >> from >> to) std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+  }
   size_t bytes = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
