@@ -1,7 +1,7 @@
 // tvbuild: the library builder's shared state and its screens. Program flow, main screen
-// and menus (main_screen.cpp), the settings file and the paths dialog (settings.cpp), the
-// build and the log viewer (build.cpp), the component dialogs (components.cpp); the
-// widgets are in widgets.h.
+// and menus (main_screen.cpp), the settings file (settings.cpp), the paths dialog
+// (paths_dialog.cpp), the build and the log viewer (build.cpp), the component dialogs
+// (components.cpp); the widgets are in widgets.h.
 #pragma once
 
 #include <array>
