@@ -27,9 +27,10 @@ struct Version {
   const char* SharedDir;
   const char* LibraryFile;      // the stand-alone library made by LIB
   const char* QuickLibraryOld;  // the Quick library as deleted before the build
+  bool Is45;
+  // The compiler's tool and library folders from the settings.
   const std::string& ToolDir() const;
   const std::string& LibraryDir() const;
-  bool Is45;
 };
 
 constexpr Version kQB45{"\n", "files\\45\\", "files\\Shared\\", "tarvik45.lib", "tarvik45.qlb", true};
@@ -111,11 +112,12 @@ bool FileHasData(const std::string& name) {
   return found.size > 0;
 }
 
-void Build(const Version& v) {
+void Build(Compiler c) {
+  const Version& v = VersionOf(c);
   DeleteIfExists(v.LibraryFile);
   DeleteIfExists(v.QuickLibraryOld);
   DeleteIfExists(kResponseFile);
-  WriteResponseFile(LibrarianText(v.Is45 ? Compiler::QB45 : Compiler::QB71));
+  WriteResponseFile(LibrarianText(c));
   Tarvik::MouseOff();
   svga::ResetScreen();
   runtime::shell(v.ToolDir() + "lib @" + kResponseFile);
@@ -127,7 +129,7 @@ void Build(const Version& v) {
   while (runtime::inkey().empty()) {
   }
   runtime::shell(std::string("del ") + kResponseFile);
-  WriteResponseFile(LinkerText(v.Is45 ? Compiler::QB45 : Compiler::QB71));
+  WriteResponseFile(LinkerText(c));
   runtime::shell(std::string("del ") + kLogFile);
   runtime::shell(v.ToolDir() + "link @" + kResponseFile + "; > " + kLogFile);
   if (BuilderSettings.CreateLog == 0) runtime::shell(std::string("del ") + kLogFile);
@@ -195,8 +197,8 @@ bool PreBuildChecks(Compiler c) {
 
 void DeleteIfExists(const std::string& Name) { runtime::shell("IF EXIST " + Name + " del " + Name); }
 
-void Build45() { Build(kQB45); }
-void Build71() { Build(kQB71); }
+void Build45() { Build(Compiler::QB45); }
+void Build71() { Build(Compiler::QB71); }
 
 namespace {
 
