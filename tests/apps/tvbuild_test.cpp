@@ -211,6 +211,24 @@ TEST_F(WidgetTest, TextFieldTakesOnlyItsCharacters) {
   }
 }
 
+// Editing starts with the caret off; half a second of the time-of-day clock later it
+// shows (character 22, a bar in the lower half of the cell), then goes off again.
+TEST_F(WidgetTest, TextFieldCaretBlinksByTheClock) {
+  Start(PressMoveRelease(225, 150, 225, 150) + "wait 100ms\nshot off.png\nwait 500ms\nshot on.png\nwait 550ms\nshot off2.png\nkey ENTER\n");
+  UntilPressed();
+  EXPECT_EQ(tvbuild::TextField(220, 145, "", kPressMode), "");
+  auto caretPixels = [&](const std::string& name) {
+    PngFile png = Shot(name);
+    int n = 0;
+    for (int y = 146; y < 162; ++y)
+      for (int x = 221; x < 229; ++x) n += png.index(x, y) == 0;
+    return n;
+  };
+  EXPECT_EQ(caretPixels("off.png"), 0);
+  EXPECT_GT(caretPixels("on.png"), 8);
+  EXPECT_EQ(caretPixels("off2.png"), 0);
+}
+
 TEST_F(WidgetTest, TextFieldShowsTheLast15Characters) {
   Start("wait 100ms\n");
   const std::string text = "abcdefghijklmnopqrst";  // 20
