@@ -12,36 +12,13 @@
 // A bad file may end the "program" with its message, nothing worse: no access outside
 // video memory or the window (AddressSanitizer watches their allocations), no hang (the
 // run's -timeout), no runaway allocation.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <fstream>
-#include <string>
 
-#include "dospc/machine.h"
+#include "fuzz_machine.h"
 #include "tarvik/svga_g1.h"
 #include "tarvik/svga_g2a.h"
 
 namespace {
-
-dospc::Machine& machine(std::string& dir) {
-  static std::string drive;
-  static dospc::Machine* m = [] {
-    char tmpl[] = "/tmp/fuzz_svga_files.XXXXXX";
-    if (!::mkdtemp(tmpl)) std::abort();
-    drive = tmpl;
-    dospc::Settings s;
-    s.drive_c = drive;
-    s.video_memory_kb = 1024;  // three 640x480 pages
-    s.timeout_s = 1e12;        // one machine serves every run: no wall-clock limit of a program
-    auto* made = new dospc::Machine(s);
-    dospc::set_current_machine(made);
-    return made;
-  }();
-  dir = drive;
-  return *m;
-}
 
 int32_t Le32(const uint8_t* p) {
   return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
@@ -52,18 +29,15 @@ int32_t Le32(const uint8_t* p) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kHeader = 9;
   if (size < kHeader) return 0;
-  std::string dir;
-  dospc::Machine& m = machine(dir);
-  std::ofstream(dir + "/in.gif", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data + kHeader), std::streamsize(size - kHeader));
+  const fuzzpc::Pc& pc = fuzzpc::Machine("fuzz_svga_files", [](dospc::Settings& s) {
+    s.video_memory_kb = 1024;  // three 640x480 pages
+    s.timeout_s = 1e12;        // one machine serves every run: no wall-clock limit of a program
+  });
+  pc.WriteFile("in.gif", data + kHeader, size - kHeader);
   const int which = data[0] % 6, page = (data[0] / 6) % 2;
   const int32_t x = Le32(data + 1), y = Le32(data + 5);
   try {
-    // The loaders' messages wait for a key: one is always there.
-    while (m.keyboard.PeekKey()) m.keyboard.ReadKey();
-    const auto space = *dospc::key_by_name("SPACE");
-    m.keyboard.press(space);
-    m.keyboard.release(space);
+    pc.KeyWaiting();  // the loaders' messages wait for one
     if (which < 3) {
       g1::Set640x480();
       g1::Setpage(page);
