@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,6 +23,14 @@ struct Ratio {
 inline std::vector<Ratio>& ratios() {
   static std::vector<Ratio> r;
   return r;
+}
+
+// `n` as the compiler cannot see it. A memset or memcpy of a constant length is inlined,
+// often as rep stos / rep movs, which is several times slower than the C library's call;
+// a limit must be that call.
+inline size_t HiddenLength(size_t n) {
+  benchmark::DoNotOptimize(n);
+  return n;
 }
 
 // Registers a ratio line: time of `name` over time of `against`.
@@ -48,12 +59,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& r : ratios()) {
       auto a = times_.find(r.name), b = times_.find(r.against);
       if (a == times_.end() || b == times_.end() || b->second <= 0) continue;
-      std::printf("  %-44s / %-36s = %6.2f  %s\n", r.name.c_str(), r.against.c_str(),
-                  a->second / b->second, r.goal.empty() ? "" : ("(goal " + r.goal + ")").c_str());
+      const double value = a->second / b->second;
+      std::string goal = r.goal.empty() ? "" : "(goal " + r.goal + ")";
+      if (Misses(value, r.goal)) goal += " MISSED";
+      std::printf("  %-44s / %-36s = %6.2f  %s\n", r.name.c_str(), r.against.c_str(), value, goal.c_str());
     }
   }
 
  private:
+  // Whether a ratio misses a goal that starts "< X" or "<= X" (other goals are read by
+  // the reader).
+  static bool Misses(double value, const std::string& goal) {
+    const bool or_equal = goal.rfind("<=", 0) == 0;
+    if (!or_equal && goal.rfind("<", 0) != 0) return false;
+    const char* start = goal.c_str() + (or_equal ? 2 : 1);
+    char* end = nullptr;
+    const double limit = std::strtod(start, &end);
+    if (end == start) return false;
+    // The ratio as printed, so that a line never reads "1.00 (goal <= 1) MISSED".
+    const double shown = std::round(value * 100) / 100;
+    return or_equal ? shown > limit : shown >= limit;
+  }
+
   std::map<std::string, double> times_, medians_;
 };
 
