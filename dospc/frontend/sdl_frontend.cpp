@@ -742,8 +742,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Machine& m, const std::string& title,
     return nullptr;
   }
   impl->stats.gl_renderer = gl_renderer;
-  // A window surface of another pixel format (not 32 bits of 8-bit colours) goes through
-  // SDL's software renderer, which converts; with the hint above, still without OpenGL.
   std::optional<SurfacePixel> pixel;
   if (use_surface) pixel = surface_pixel_for(SDL_GetWindowPixelFormat(impl->window));
   if (pixel && SDL_GetWindowSurface(impl->window)) {
@@ -751,8 +749,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Machine& m, const std::string& title,
     impl->stats.surface = true;
     impl->stats.renderer = "window surface";
   } else {
-    if (!use_surface) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    // A window surface of another pixel format (not 32 bits of 8-bit colours) goes through
+    // SDL's software renderer, which converts, still without OpenGL; where there is no
+    // window surface at all, through whatever renderer SDL can make.
+    const uint32_t first = use_surface ? SDL_RENDERER_SOFTWARE : 0, then = use_surface ? 0 : SDL_RENDERER_SOFTWARE;
+    for (uint32_t flags : {first, then}) {
+      if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+    }
     if (!impl->renderer) {
       error = std::string("cannot draw into the window: ") + SDL_GetError();
       return nullptr;

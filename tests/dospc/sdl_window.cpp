@@ -713,6 +713,38 @@ TEST_P(SdlPathTest, ThePictureScalesByWholeStepsAndLetterboxes) {
   }
 }
 
+// A 16-bit display: the window surface is not the 32-bit one that the window draws into,
+// so `software` goes through SDL's software renderer, which converts.
+TEST(SdlWindow16BitDisplay, SoftwareGoesThroughSdlsSoftwareRenderer) {
+  std::string why;
+  auto x16 = VirtualDisplay::start(why, 16);
+  if (!x16) GTEST_SKIP() << why;
+  std::optional<std::string> saved;
+  if (const char* d = std::getenv("DISPLAY")) saved = d;
+  setenv("DISPLAY", x16->display().c_str(), 1);
+  Settings settings;
+  settings.render = Settings::RenderKind::Software;
+  Machine m(settings);
+  Machine* previous = set_current_machine(&m);
+  std::string error;
+  auto window = SdlWindow::open(m, "dospc-16-bit-test", error);
+  if (window) {
+    EXPECT_FALSE(window->stats().surface);
+    EXPECT_EQ(window->stats().renderer, "software");
+    m.video_bios.SetMode(0x13);
+    EXPECT_TRUE(window->show_frame(m));
+    EXPECT_EQ(window->stats().picture_width, 320);
+  }
+  window.reset();
+  set_current_machine(previous);
+  if (saved) {
+    setenv("DISPLAY", saved->c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+  ASSERT_TRUE(error.empty()) << error;
+}
+
 }  // namespace
 }  // namespace dospc
 #endif
