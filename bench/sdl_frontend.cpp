@@ -132,7 +132,12 @@ void Memcpy800x600x32(benchmark::State& st) {
   }
   st.SetBytesProcessed(int64_t(st.iterations()) * kW * kH * 4);
 }
-BENCHMARK(Memcpy800x600x32)->Unit(benchmark::kMillisecond);
+// The figures that ratio lines compare are medians of repetitions: other work on the
+// machine (the X server's among it) moves single runs by tens of percent.
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(Memcpy800x600x32)->Apply(Repeated);
 
 void ShowFrame800x600x8(benchmark::State& st, Settings::RenderKind render) {
   WindowPc pc(render);
@@ -148,9 +153,9 @@ void ShowFrame800x600x8(benchmark::State& st, Settings::RenderKind render) {
   st.counters["presented_per_call"] =
       double(pc.window->stats().frames_presented - presented) / double(st.iterations());
 }
-BENCHMARK_CAPTURE(ShowFrame800x600x8, auto, Settings::RenderKind::Auto)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShowFrame800x600x8, gpu, Settings::RenderKind::Gpu)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShowFrame800x600x8, software, Settings::RenderKind::Software)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowFrame800x600x8, auto, Settings::RenderKind::Auto)->Apply(Repeated);
+BENCHMARK_CAPTURE(ShowFrame800x600x8, gpu, Settings::RenderKind::Gpu)->Apply(Repeated);
+BENCHMARK_CAPTURE(ShowFrame800x600x8, software, Settings::RenderKind::Software)->Apply(Repeated);
 
 // The least a changed frame costs on the window surface: the same 800x600 window, the
 // frame looked up from 8 to 32 bits straight into the surface, and the surface put on the
@@ -187,7 +192,7 @@ void PlainSurface800x600x8(benchmark::State& st) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
 }
-BENCHMARK(PlainSurface800x600x8)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainSurface800x600x8)->Apply(Repeated);
 
 void ShowFrame800x600x8_Unchanged(benchmark::State& st) {
   WindowPc pc;

@@ -43,13 +43,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median of them stands for the benchmark, else its one run.
+    // With repetitions the median of them stands for the benchmark, else its one run. A
+    // ratio line names a benchmark by its function and arguments, without the
+    // "/min_time:", "/repeats:" ... that its own settings add.
     for (const auto& r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        medians_[r.run_name.str()] = r.GetAdjustedRealTime();
-      }
+      const std::string key = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+      if (r.run_type == Run::RT_Iteration) times_[key] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") medians_[key] = r.GetAdjustedRealTime();
     }
   }
   void Finalize() override {
