@@ -356,8 +356,13 @@ void WindowProgram(benchmark::State& st, const char* program, const char* render
   st.counters["rss_MB"] = rss_mb;
   st.counters["peak_rss_MB"] = peak_mb;
   st.counters["threads"] = threads;
+  // The goal is the window's own choice's; `gpu` on a machine without one shows what it saves.
   const bool met = peak_mb < 40 && threads <= 4;
-  st.SetLabel(met ? "goal < 40 MB, <= 4 threads" : "goal < 40 MB, <= 4 threads MISSED");
+  if (std::string(render) == "auto") {
+    st.SetLabel(met ? "goal < 40 MB, <= 4 threads" : "goal < 40 MB, <= 4 threads MISSED");
+  } else {
+    st.SetLabel("for comparison");
+  }
 }
 BENCHMARK_CAPTURE(WindowProgram, dospc-demo/auto, "dospc-demo", "auto")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(WindowProgram, dospc-demo/gpu, "dospc-demo", "gpu")->Iterations(1)->Unit(benchmark::kSecond);
