@@ -1,8 +1,8 @@
 // Image arrays and EMS buffers on an 800x600 page at 8 bits: PUT of 100x100 without a mask
 // colour against memcpy of the same rows, PUT of 16x16 and 100x100 with a mask colour
 // against Allegro's draw_sprite and SDL's colour-key blit (a disc sprite also against
-// SDL's run-length colour-key blit), and EMSPutx of a 500x350
-// window against memcpy of its rows.
+// SDL's run-length colour-key blit), and EMSPutx of a 500x350 window against memcpy of
+// its rows.
 #include "svga_peers.h"
 #include "tarvik/ems_g2b.h"
 
