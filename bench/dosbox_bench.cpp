@@ -89,8 +89,7 @@ void DosProgram_BareDosbox(benchmark::State& st) {
 BENCHMARK(DosProgram_BareDosbox)
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-bool r1 = benchsupport::ratio("DosProgram_CommandProcessor/iterations:1/repeats:5",
-                              "DosProgram_BareDosbox/iterations:1/repeats:5", "< 1.2");
+bool r1 = benchsupport::ratio("DosProgram_CommandProcessor", "DosProgram_BareDosbox", "< 1.2");
 
 }  // namespace
 
