@@ -33,6 +33,20 @@ paint_rows() {
   done
 }
 
+# Mouse lines that click the left button on every "X" cell of a grid of 10-pixel cells
+# whose top left cell's centre is at (X0, Y0): click_cells X0 Y0 ROW...
+click_cells() {
+  local x0=$1 y0=$2 row x y=0
+  shift 2
+  for row in "$@"; do
+    for ((x = 0; x < ${#row}; x++)); do
+      [ "${row:x:1}" = X ] || continue
+      printf 'mouse %d %d\nwait 50ms\nclick left\nwait 100ms\n' $((x0 + 10 * x)) $((y0 + 10 * y))
+    done
+    y=$((y + 1))
+  done
+}
+
 # run NAME PROGRAM [ARGS...]: PROGRAM headless in a fresh folder with the script on
 # standard input; every shot it took goes to OUT_DIR.
 run() {
@@ -96,6 +110,26 @@ SCRIPT
 setup=$root/data/pm2logo.bmp run tvview tvview PM2LOGO.BMP <<'SCRIPT'
 wait 3s
 shot tvview.png
+quit
+SCRIPT
+
+# An arrow in yellow (colour 14, picked with the right button from the palette strip),
+# then T: the painted image becomes the live pointer.
+run ptredit ptredit <<SCRIPT
+wait 500ms
+shot ptredit-title.png
+key SPACE
+wait 300ms
+mouse 420 302
+wait 50ms
+click right
+wait 100ms
+$(click_cells 25 25 X XX XXX XXXX XXXXX XXXXXX XXXXXXX XXXXXXXX XXXXX XX.XX X...XX ....XX .....XX .....XX)
+key T
+wait 100ms
+mouse 470 150
+wait 300ms
+shot ptredit.png
 quit
 SCRIPT
 
