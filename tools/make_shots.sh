@@ -113,6 +113,32 @@ shot tvview.png
 quit
 SCRIPT
 
+# The main screen with the File menu held open, then Setup > Library: the components.
+run tvbuild tvbuild <<'SCRIPT'
+wait 1s
+mouse 20 10
+press left
+wait 1s
+mouse 60 45
+wait 300ms
+shot tvbuild-menu.png
+mouse 300 300
+wait 100ms
+release left
+wait 300ms
+mouse 80 10
+press left
+wait 1s
+mouse 80 48
+wait 300ms
+release left
+wait 1s
+mouse 600 440
+wait 300ms
+shot tvbuild-components.png
+quit
+SCRIPT
+
 # An arrow in yellow (colour 14, picked with the right button from the palette strip),
 # then T: the painted image becomes the live pointer.
 run ptredit ptredit <<SCRIPT
