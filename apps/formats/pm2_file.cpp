@@ -43,6 +43,7 @@ Sizes Read(ItemSource& in, Grid& grid) {
 std::string SizeLine(int16_t size) { return runtime::printed_number(size); }
 
 std::string RowLine(const Grid& grid, int row, int width) {
+  if (row < 1 || row > kMaxSide || width > kMaxSide) throw OutsideGrid();
   std::string line;
   for (int col = 1; col <= width; ++col) {
     if (col > 1) line += ",";

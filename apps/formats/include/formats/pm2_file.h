@@ -48,7 +48,8 @@ class OutsideGrid : public FormatError {
 // OutsideGrid; whatever `in` throws (the end, text that is no number) passes through.
 Sizes Read(ItemSource& in, Grid& grid);
 
-// The lines of the current layout, without their CR LF.
+// The lines of the current layout, without their CR LF. A row or width beyond 100 throws
+// OutsideGrid.
 std::string SizeLine(int16_t size);
 std::string RowLine(const Grid& grid, int row, int width);
 // The whole file: header, sizes and the rows 1..height, each line ending in CR LF.
