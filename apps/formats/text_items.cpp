@@ -16,7 +16,7 @@ bool LineEnd(char c) { return c == '\r' || c == '\n'; }
 TextItems::TextItems(std::string_view text) : text_(text.substr(0, text.find(kCtrlZ))) {}
 
 void TextItems::NeedMore() const {
-  if (AtEnd()) throw FormatError("ends early");
+  if (AtEnd()) throw EndOfText();
 }
 
 void TextItems::SkipSeparator() {
@@ -45,8 +45,7 @@ double TextItems::Number() {
   const std::string_view item = text_.substr(start, pos_ - start);
   while (Blank(At(pos_))) ++pos_;
   SkipSeparator();
-  if (item.size() >= kMaxNumeral || runtime::numeral_length(item) != item.size())
-    throw FormatError("holds text where a number belongs");
+  if (runtime::numeral_length(item) != item.size()) throw NotANumber();
   return runtime::val(item);
 }
 

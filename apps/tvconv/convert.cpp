@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dospc/render.h"
+#include "formats/cursor_file.h"
 #include "formats/pm2_file.h"
 
 namespace tvconv {
@@ -76,6 +77,22 @@ std::string SpriteText(const IndexedImage& image) {
     for (int col = 1; col <= image.width; ++col) grid[size_t(col)][size_t(row)] = image.At(col - 1, row - 1);
   }
   return pm2::FileText(grid, int16_t(image.width), int16_t(image.height));
+}
+
+IndexedImage PointerImage(std::string_view cur_text) {
+  const cursorfile::ParseResult parsed = cursorfile::ParseText(cur_text);
+  if (parsed.status != cursorfile::ParseStatus::Ok) {
+    throw FormatError(std::string("holds ") + cursorfile::ParseStatusText(parsed.status));
+  }
+  IndexedImage image{cursorfile::kSide, cursorfile::kSide, {}};
+  for (int16_t v : parsed.values) image.pixels.push_back(uint8_t(v));
+  return image;
+}
+
+std::string PointerText(const IndexedImage& image) {
+  cursorfile::Values values{};
+  for (size_t i = 0; i < values.size(); ++i) values[i] = image.pixels[i];
+  return cursorfile::FileText(values);
 }
 
 IndexedImage PaletteIndexes(const PngPixels& png, int scale, const formats::Palette& palette) {

@@ -17,6 +17,12 @@ IndexedImage SpriteImage(std::string_view pm2_text);
 // The .pm2 file of `image` (1 to 100 pixels each way), exactly as the editor writes it.
 std::string SpriteText(const IndexedImage& image);
 
+// The 16 x 16 picture of a .cur file: each value's low byte, as the editor shows it.
+// formats::FormatError for a text that is no pointer file.
+IndexedImage PointerImage(std::string_view cur_text);
+// The .cur file of a 16 x 16 `image`, exactly as the editor writes it.
+std::string PointerText(const IndexedImage& image);
+
 // The palette index of each `scale` x `scale` block of `png` (its top-left pixel): an
 // indexed PNG's index as it stands; otherwise 0 for a transparent pixel (alpha below
 // half) and the nearest colour of `palette` for an opaque one, never 0 unless the pixel

@@ -14,6 +14,7 @@
 #include "convert.h"
 #include "dospc/machine.h"
 #include "dospc/video.h"
+#include "formats/cursor_file.h"
 #include "formats/text_items.h"
 #include "host_file.h"
 
@@ -103,15 +104,47 @@ formats::Palette SpritePalette(const Options& o) {
   return o.palette.empty() ? dospc::Vga::default_palette() : PaletteFile(o.palette);
 }
 
+// Pointers are drawn with the editor's "Default.pal", from the data folder the programs
+// use (DOSPC_DATA_DIR when it is set).
+formats::Palette PointerPalette(const Options& o) {
+  if (!o.palette.empty()) return PaletteFile(o.palette);
+  const char* set = std::getenv("DOSPC_DATA_DIR");
+  const std::string dir = set && *set ? set : dospc::find_data_dir(SUITE_DATA_DIR);
+  return PaletteFile(dir + "/Default.pal");
+}
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
 // Refuses a PNG that is no sprite of 1 to 100 pixels each way at the scale.
 void CheckSpriteSize(const Options& o, int width, int height) {
-  const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  const std::string size = SizeText(width, height);
   if (width % o.scale != 0 || height % o.scale != 0) {
     throw BadFile(o.in, size + " is not a multiple of the scale " + std::to_string(o.scale));
   }
   if (width / o.scale > 100 || height / o.scale > 100) {
     throw BadFile(o.in, size + (o.scale > 1 ? " at scale " + std::to_string(o.scale) : "") +
                             " is too large for a sprite (1 to 100 pixels each way)");
+  }
+}
+
+// Refuses a PNG that is not 16 x 16 pixels at the scale.
+void CheckPointerSize(const Options& o, int width, int height) {
+  const int side = cursorfile::kSide * o.scale;
+  if (width != side || height != side) {
+    throw BadFile(o.in, SizeText(width, height) + " is not a pointer (16 x 16 pixels" +
+                            (o.scale > 1 ? ", " + std::to_string(side) + " x " + std::to_string(side) + " at scale " + std::to_string(o.scale) : "") + ")");
+  }
+}
+
+// The picture of a .pm2 or .cur file; BadFile naming the file for anything wrong in it.
+IndexedImage ReadPicture(const std::string& name, IndexedImage (*parse)(std::string_view)) {
+  const std::string text = ReadWholeFile(name, kMaxTextBytes);
+  try {
+    return parse(text);
+  } catch (const formats::FormatError& e) {
+    throw BadFile(name, e.what());
   }
 }
 
@@ -122,17 +155,21 @@ void Convert(const Options& o) {
   if ((from == Kind::Png) == (to == Kind::Png)) {
     throw BadFile(o.out, "no conversion from " + o.in + "; one of the two must be a .png");
   }
-  if (from == Kind::Pm2) {
-    IndexedImage image;
-    try {
-      image = SpriteImage(ReadWholeFile(o.in, kMaxTextBytes));
-    } catch (const formats::FormatError& e) {
-      throw BadFile(o.in, e.what());
-    }
-    ReplaceFile(o.out, EncodeIndexedPng(image, o.scale, SpritePalette(o)));
-  } else if (to == Kind::Pm2) {
-    const PngPixels png = ReadPng(o.in, [&](int w, int h) { CheckSpriteSize(o, w, h); });
-    ReplaceFile(o.out, SpriteText(PaletteIndexes(png, o.scale, SpritePalette(o))));
+  switch (from) {
+    case Kind::Pm2:
+      ReplaceFile(o.out, EncodeIndexedPng(ReadPicture(o.in, SpriteImage), o.scale, SpritePalette(o)));
+      break;
+    case Kind::Cur:
+      ReplaceFile(o.out, EncodeIndexedPng(ReadPicture(o.in, PointerImage), o.scale, PointerPalette(o)));
+      break;
+    default:
+      if (to == Kind::Pm2) {
+        const PngPixels png = ReadPng(o.in, [&](int w, int h) { CheckSpriteSize(o, w, h); });
+        ReplaceFile(o.out, SpriteText(PaletteIndexes(png, o.scale, SpritePalette(o))));
+      } else {
+        const PngPixels png = ReadPng(o.in, [&](int w, int h) { CheckPointerSize(o, w, h); });
+        ReplaceFile(o.out, PointerText(PaletteIndexes(png, o.scale, PointerPalette(o))));
+      }
   }
 }
 

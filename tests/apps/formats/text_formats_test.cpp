@@ -32,7 +32,6 @@ TEST(TextItems, NumbersAreSeparatedByBlanksCommasAndAnyLineEnd) {
   EXPECT_EQ(got, (std::vector<double>{1, 2, 3, 4, 5, 0, 6, 7}));
   EXPECT_EQ(ErrorOf([&] { items.Number(); }), "ends early");
   EXPECT_EQ(ErrorOf([] { TextItems("12abc").Number(); }), "holds text where a number belongs");
-  EXPECT_EQ(ErrorOf([] { TextItems(std::string(5000, '7')).Number(); }), "holds text where a number belongs");
 }
 
 TEST(TextItems, LinesAndStrings) {

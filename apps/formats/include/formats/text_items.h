@@ -15,6 +15,16 @@ class FormatError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+// The text ends before the item that is read.
+class EndOfText : public FormatError {
+ public:
+  EndOfText() : FormatError("ends early") {}
+};
+// An item read as a number is not one.
+class NotANumber : public FormatError {
+ public:
+  NotANumber() : FormatError("holds text where a number belongs") {}
+};
 
 // What a format reader takes its items from: runtime::File in the programs, TextItems
 // on the host. A source that cannot give an item throws (or ends the program).
@@ -31,19 +41,18 @@ class TextItems : public ItemSource {
  public:
   explicit TextItems(std::string_view text);
 
-  // LINE INPUT #; FormatError "ends early" at the end of the text.
+  // LINE INPUT #; EndOfText at the end of the text.
   std::string Line() override;
-  // INPUT # into a number: an empty item is 0. FormatError "ends early" at the end,
-  // "holds text where a number belongs" for anything val() does not read whole.
+  // INPUT # into a number: an empty item is 0. EndOfText at the end, NotANumber for an
+  // item that val() does not read whole.
   double Number() override;
   // INPUT # into a string: leading blanks skipped; a quoted item ends at its quote,
-  // others at a comma or the line end. FormatError "ends early" at the end.
+  // others at a comma or the line end. EndOfText at the end.
   std::string String();
   // EOF.
   bool AtEnd() const { return pos_ >= text_.size(); }
 
  private:
-  static constexpr size_t kMaxNumeral = 4096;  // a longer item is no number
   char At(size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
   void SkipSeparator();  // at most one comma or one line end (CR LF, CR or LF)
   void NeedMore() const;
