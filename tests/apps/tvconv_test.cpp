@@ -10,9 +10,12 @@
 
 #include "dospc/render.h"
 #include "dospc/video.h"
+#include "formats/cursor_file.h"
+#include "formats/palette_file.h"
 #include "formats/pm2_file.h"
 #include "support/pixmold_script.h"
 #include "support/png_file.h"
+#include "support/ptredit_script.h"
 #include "support/run_program.h"
 #include "support/tmpfs.h"
 
@@ -24,6 +27,7 @@ namespace pm2 = formats::pm2;
 
 const std::string kTvconv = std::string(SUITE_BIN_DIR) + "/tvconv";
 const std::string kPixmold = std::string(SUITE_BIN_DIR) + "/pixmold";
+const std::string kPtredit = std::string(SUITE_BIN_DIR) + "/ptredit";
 
 RunResult Tvconv(const fs::path& dir, std::vector<std::string> args) { return run_headless(kTvconv, dir, "", std::move(args)); }
 
@@ -246,6 +250,10 @@ TEST(Tvconv, BadInputAndCommandLines) {
   write_file(dir / "ok.pm2", header + " 1 \r\n 1 \r\n 7\r\n");
   write_file(dir / "fake.png", "GIF87a, not a PNG");
   write_file(dir / "short.pal", "00 00 00\r\n");
+  std::string cur255;
+  for (int i = 0; i < 255; ++i) cur255 += " 1 \r\n";
+  write_file(dir / "short.cur", cur255);
+  write_file(dir / "text.cur", " 1 \r\n x \r\n");
   // PNGs made by tvconv itself: 101 x 1 through a 101-wide sprite, and a cut one.
   std::string wide = header + " 100 \r\n 1 \r\n 1";
   for (int i = 1; i < 100; ++i) wide += ", 1";
@@ -276,6 +284,11 @@ TEST(Tvconv, BadInputAndCommandLines) {
       {{"ok.pm2", "out.png", "--palette", "short.pal"}, 1, "tvconv: short.pal: ends early (a palette file has 256 lines)\n"},
       {{"ok.pm2", "out.bmp"}, 1, "tvconv: out.bmp: unknown extension (.pm2, .cur or .png)\n"},
       {{"ok.spr", "out.png"}, 1, "tvconv: ok.spr: unknown extension (.pm2, .cur or .png)\n"},
+      {{"short.cur", "out.png"}, 1, "tvconv: short.cur: holds fewer than 256 numbers\n"},
+      {{"text.cur", "out.png"}, 1, "tvconv: text.cur: holds text that is not a number\n"},
+      {{"ok.png", "out.cur"}, 1, "tvconv: ok.png: 3 x 3 pixels is not a pointer (16 x 16 pixels)\n"},
+      {{"ok.png", "out.cur", "--scale", "3"}, 1, "tvconv: ok.png: 3 x 3 pixels is not a pointer (16 x 16 pixels, 48 x 48 at scale 3)\n"},
+      {{"short.cur", "out.pm2"}, 1, "tvconv: out.pm2: no conversion from short.cur; one of the two must be a .png\n"},
       {{"ok.pm2", "out.pm2"}, 1, "tvconv: out.pm2: no conversion from ok.pm2; one of the two must be a .png\n"},
       {{"ok.pm2", "no/such/dir/out.png"}, 1, "tvconv: no/such/dir/out.png: No such file or directory\n"},
       {{}, 2, "tvconv: IN and OUT are needed\n" + usage},
@@ -293,7 +306,7 @@ TEST(Tvconv, BadInputAndCommandLines) {
     for (const auto& a : c.args) line += a + " ";
     SCOPED_TRACE(line);
     const bool fine = c.status == 0;
-    for (const char* out : {"out.png", "out.pm2"}) write_file(dir / out, "old");
+    for (const char* out : {"out.png", "out.pm2", "out.cur"}) write_file(dir / out, "old");
     const RunResult r = Tvconv(dir, c.args);
     EXPECT_EQ(r.status, c.status);
     if (!c.err.empty() && c.err.back() == '(') EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
@@ -301,6 +314,7 @@ TEST(Tvconv, BadInputAndCommandLines) {
     if (!fine) {
       EXPECT_EQ(read_file(dir / "out.png"), "old");
       EXPECT_EQ(read_file(dir / "out.pm2"), "old");
+      EXPECT_EQ(read_file(dir / "out.cur"), "old");
     }
   }
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -402,6 +416,42 @@ TEST_F(TvconvMagick, APngBecomesASpritePixmoldOpens) {
     EXPECT_EQ(png.index(21 + 5 * 19 + 1, 31 + 5 * (i - 1) + 1), 44);
   }
   EXPECT_EQ(png.index(21 + 5 * 1 + 1, 31 + 1), 0);
+}
+
+// A pointer painted and saved in ptredit becomes a PNG in the colours of Default.pal,
+// colour 0 transparent, and comes back from the PNG byte for byte.
+TEST_F(TvconvMagick, APtreditPointerBecomesAPngAndBack) {
+  const fs::path dir = fresh_dir("tvconv-ptredit");
+  const std::string script = kStart + PickColor(100) + PaintCell(0, 0) + PaintCell(5, 3) + PickColor(241) +
+                             PaintCell(15, 15) + Prompt("S", "type PTR\n") + kQuit;
+  const RunResult made = run_headless(kPtredit, dir, script);
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string saved = read_file(dir / "PTR.CUR");
+  cursorfile::Values want{};
+  want[0] = want[16 * 3 + 5] = 100;
+  want[255] = 241;
+  ASSERT_EQ(saved, cursorfile::FileText(want));
+
+  RunResult r = Tvconv(dir, {"PTR.CUR", "ptr.png", "--scale", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const formats::Palette pal = formats::ReadPaletteFile(read_file(fs::path(SUITE_DATA_DIR) / "Default.pal"));
+  const std::string rgba = MagickRgba(magick, dir, "ptr.png");
+  ASSERT_EQ(rgba.size(), 32u * 32 * 4);
+  int wrong = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const int v = want[size_t(16 * (y / 2) + x / 2)];
+      const std::string pixel = rgba.substr(size_t(y * 32 + x) * 4, 4);
+      const auto& c = pal[size_t(v)];
+      const std::string colour{char(dospc::dac_to_8bit(c[0])), char(dospc::dac_to_8bit(c[1])),
+                               char(dospc::dac_to_8bit(c[2])), char(255)};
+      wrong += v == 0 ? pixel[3] != 0 : pixel != colour;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels that are not the pointer's colour";
+  r = Tvconv(dir, {"ptr.png", "back.cur", "--scale", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir / "back.cur"), saved);
 }
 
 }  // namespace
