@@ -4,6 +4,7 @@
 
 #include "ptredit.h"
 #include "runtime/errors.h"
+#include "runtime/file.h"
 #include "runtime/keys.h"
 
 namespace ptredit {
@@ -64,7 +65,7 @@ std::string FileNamePrompt() {
     PanelMessage("Filename must be at least 1 character!");
     return {};
   }
-  if (!IsDosName(name)) {
+  if (!runtime::usable_file_base_name(name)) {
     PanelMessage("Filename has characters DOS cannot use!");
     return {};
   }
@@ -74,13 +75,6 @@ std::string FileNamePrompt() {
 void ClearPanel() { Tarvik::FILLBOX(0, 450, 639, 479, kBlack); }
 
 }  // namespace
-
-bool IsDosName(std::string_view name) {
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F || std::string_view(" \"*+,./:;<=>?[\\]|").find(char(c)) != std::string_view::npos)
-      return false;
-  return !name.empty();
-}
 
 void SaveCursor() {
   const std::string name = FileNamePrompt();

@@ -59,8 +59,6 @@ void Editor();
 // The file-name prompt and the S and L keys.
 void SaveCursor();
 void LoadCursor();
-// A name DOS can use: no control characters, blanks or any of " * + , . / : ; < = > ? [ \ ] |.
-bool IsDosName(std::string_view name);
 
 // The eight transforms of CursorGrid, each a permutation of its cells.
 void RotateCursorLeft();
