@@ -15,6 +15,7 @@
 #include "dospc/machine.h"
 #include "dospc/video.h"
 #include "formats/cursor_file.h"
+#include "formats/pm2_file.h"
 #include "formats/text_items.h"
 #include "host_file.h"
 
@@ -123,7 +124,7 @@ void CheckSpriteSize(const Options& o, int width, int height) {
   if (width % o.scale != 0 || height % o.scale != 0) {
     throw BadFile(o.in, size + " is not a multiple of the scale " + std::to_string(o.scale));
   }
-  if (width / o.scale > 100 || height / o.scale > 100) {
+  if (width / o.scale > formats::pm2::kMaxSide || height / o.scale > formats::pm2::kMaxSide) {
     throw BadFile(o.in, size + (o.scale > 1 ? " at scale " + std::to_string(o.scale) : "") +
                             " is too large for a sprite (1 to 100 pixels each way)");
   }
