@@ -6,11 +6,17 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "dospc/machine.h"
+#include "machine/watchdog.h"
 
 namespace dospc {
 namespace {
+
+// A headless program that polls is ended at its wall-clock limit by the machine, which
+// still writes its text screen; the watchdog ends one stuck in a host call this much later.
+constexpr double kWatchdogGraceS = 1;
 
 // The data directory installed beside the program wins over the build tree's.
 std::string find_data_dir(const std::string& compiled_in) {
@@ -58,6 +64,8 @@ int run_program(const ProgramInfo& info, int argc, char** argv,
     }
   }
   m.set_frontend(fe.get());
+  std::optional<Watchdog> watchdog;
+  if (!fe->realtime()) watchdog.emplace(m.settings().timeout_s + kWatchdogGraceS);
 
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   int status = 0;
