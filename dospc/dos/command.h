@@ -77,7 +77,9 @@ class CommandProcessor {
   // Programs (program.cpp): looks `name` up as DOS does and runs what it finds.
   void run_program(const std::string& name, std::string_view tail, const Context& ctx);
   void run_host(const std::string& host, const std::vector<std::string>& args, const Context& ctx);
-  void run_batch(const std::string& host, const std::vector<std::string>& args, const Context& ctx);
+  // `host` is a file of `drive`, found by run_program.
+  void run_batch(const std::string& host, char drive, const std::vector<std::string>& args,
+                 const Context& ctx);
 
   std::string prompt() const;
 
