@@ -33,6 +33,10 @@ std::string find_data_dir(const std::string& compiled_in) {
 
 int run_program(const ProgramInfo& info, int argc, char** argv,
                 const std::function<void(Machine&, const std::vector<std::string>&)>& body) {
+  for (const std::string& name : Settings::unknown_names()) {
+    std::fprintf(stderr, "%s: warning: unknown machine setting %s ignored; the known ones are %s\n",
+                 info.name.c_str(), name.c_str(), Settings::known_names().c_str());
+  }
   Settings settings;
   try {
     settings = Settings::from_environment();
