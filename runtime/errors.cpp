@@ -41,12 +41,35 @@ Error error_from_dos(uint16_t dos_code) {
   }
 }
 
-void fail(Error e, std::string_view file, std::string_view detail) {
-  std::string message = error_text(e);
-  if (!file.empty()) {
-    message += ": ";
-    message += file;
+namespace {
+
+int g_traps = 0;  // how many `trap` calls are running
+
+}  // namespace
+
+std::string TrappedError::text() const {
+  std::string message = error_text(error);
+  if (!file.empty()) message += ": " + file;
+  return message;
+}
+
+std::optional<TrappedError> trap(const std::function<void()>& body) {
+  struct Depth {
+    Depth() { ++g_traps; }
+    ~Depth() { --g_traps; }
+  } depth;
+  try {
+    body();
+  } catch (const TrappedError& e) {
+    return e;
   }
+  return std::nullopt;
+}
+
+void fail(Error e, std::string_view file, std::string_view detail) {
+  TrappedError error{e, std::string(file)};
+  if (g_traps > 0) throw error;
+  std::string message = error.text();
   if (!detail.empty()) {
     message += ' ';
     message += detail;

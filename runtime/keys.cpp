@@ -54,6 +54,12 @@ std::string line_input() {
   }
 }
 
-int shell(const std::string& command) { return dospc::pc().dos.Exec(command); }
+int shell(const std::string& command) {
+  // Loading COMMAND.COM from disk: so a key held for a moment runs a command about once,
+  // as it did there, instead of a hundred times.
+  dospc::Machine& m = dospc::pc();
+  m.wait_for(kCommandProcessorLoadUs);
+  return m.dos.Exec(command);
+}
 
 }  // namespace runtime

@@ -95,6 +95,18 @@ void Demo(dospc::Machine&, const std::vector<std::string>& args) {
 }  // namespace
 }  // namespace mousedemo
 
+// What --help prints.
+constexpr const char* kHelp =
+    "Usage: mousedemo [8|15|16|24|32] [--help] [--version]\n"
+    "\n"
+    "mousedemo shows the library's software mouse pointer on four pages of an 800x600\n"
+    "screen at the given bits per pixel (8 when none is given).\n"
+    "Keys: 1 to 4 show that page, A the default arrow, S a square pointer, Esc ends; the\n"
+    "left button paints a dot under the pointer, the right button one on the next page.\n"
+    "\n"
+    "The virtual PC (window or headless, drives, video, EMS, mouse) is set with DOSPC_\n"
+    "environment variables: see \"Machine settings\" in README.md.";
+
 int main(int argc, char** argv) {
-  return dospc::run_program({"mousedemo", SUITE_DATA_DIR}, argc, argv, mousedemo::Demo);
+  return dospc::run_program({"mousedemo", SUITE_DATA_DIR, kHelp}, argc, argv, mousedemo::Demo);
 }

@@ -16,6 +16,11 @@ struct EditRun {
   float UnsavedChanges = 0;
 };
 
+// The colour line; its blanks wipe the end of a longer number.
+void ShowColour(const EditRun& r) {
+  Tarvik::PRINT(615, 485, "Color: " + runtime::number_text(r.CurrentColour) + "   ", 15, 0);
+}
+
 void ArrowStep(EditRun& r, int DX, int DY) {
   ClearKeyBuffer();
   if (r.Mode == "Color Select") {
@@ -27,7 +32,7 @@ void ArrowStep(EditRun& r, int DX, int DY) {
       r.PY = int16_t(r.PY + 9 * DY);
       Tarvik::BOX(r.PX, r.PY, int16_t(r.PX + 9), int16_t(r.PY + 9), 15);
       r.CurrentColour = Tarvik::POINT(int16_t(r.PX + 1), int16_t(r.PY + 1));
-      Tarvik::PRINT(615, 485, "Color: " + runtime::number_text(r.CurrentColour) + "   ", 15, 0);
+      ShowColour(r);
     }
   } else {
     bool can = (DX > 0 && r.CellX + 1 <= State.SpriteWidth) || (DX < 0 && r.CellX - 1 >= 1) ||
@@ -76,10 +81,8 @@ void SaveDialog(EditRun& r) {
   DialogButton(buttons.RightX, buttons.RightY, buttons.RightCaption, 8);
   const int choice = TwoButtonChoice(buttons, 1, ChoiceForm::Plain);
   ClosePopup();
-  if (choice == 1) {
-    r.UnsavedChanges = 0;
-    WriteSpriteFile();
-  }
+  // A save that failed leaves the changes unsaved.
+  if (choice == 1 && WriteSpriteFile()) r.UnsavedChanges = 0;
 }
 
 }  // namespace
@@ -124,10 +127,11 @@ EditEnd EditSprite() {
     DrawEditorScreen();
   }
   EditRun r;
-  Tarvik::PRINT(615, 485, "Color: 15", 15, -1);
   Tarvik::BOX(r.PX, r.PY, int16_t(r.PX + 9), int16_t(r.PY + 9), 15);
   Tarvik::PRINT(615, 500, "Mode: " + r.Mode, 15, -1);
+  // The colour line names the colour under the square from the start, as after a move.
   r.CurrentColour = Tarvik::POINT(int16_t(r.PX + 1), int16_t(r.PY + 1));
+  ShowColour(r);
   Tarvik::BOX(r.GX, r.GY, int16_t(r.GX + 5), int16_t(r.GY + 5), 15);
   for (;;) {
     if (KeyScan() == kRight) ArrowStep(r, 1, 0);

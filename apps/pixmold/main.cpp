@@ -159,7 +159,24 @@ void StartUp() {
 
 }  // namespace
 
+// What --help prints.
+constexpr const char* kHelp =
+    "Usage: pixmold [--help] [--version]\n"
+    "\n"
+    "pixmold is a sprite editor for QuickBASIC programs: sprites of 10x10 to 100x100 cells\n"
+    "in 256 colours, painted on an 800x600 screen and saved as .pm2 text files in the\n"
+    "current folder; it also writes CODE.BAS, the routines that load such sprites into your\n"
+    "own program.\n"
+    "\n"
+    "Main menu: N new sprite, O open a .pm2 file, H help, G write CODE.BAS, E or Esc end.\n"
+    "Editor: the arrow keys move the palette square, or after F5 the drawing cursor; Space\n"
+    "paints the cell under the cursor; F2 saves, F1 quick help, F10 back to the menu.\n"
+    "In the window: Alt+Enter full screen, Ctrl+Alt+P saves a PNG of the screen.\n"
+    "\n"
+    "The virtual PC (window or headless, drives, video, EMS, mouse) is set with DOSPC_\n"
+    "environment variables: see \"Machine settings\" in README.md.";
+
 int main(int argc, char** argv) {
-  return dospc::run_program({"pixmold", SUITE_DATA_DIR}, argc, argv,
+  return dospc::run_program({"pixmold", SUITE_DATA_DIR, kHelp}, argc, argv,
                             [](dospc::Machine&, const std::vector<std::string>&) { StartUp(); });
 }

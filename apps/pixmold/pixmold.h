@@ -73,7 +73,9 @@ void WaitSecondOrKey();
 
 // Sprite document and file.
 EditEnd NewSpriteDialog();
-void WriteSpriteFile();
+// False when the file could not be written: the save window said why, the file on disk
+// and the sprite are as they were.
+bool WriteSpriteFile();
 EditEnd OpenSpriteDialog();
 EditEnd ReadSpriteFile();
 

@@ -64,7 +64,9 @@ void InputField(int16_t X, int16_t Y, const std::string& Prompt, int MaxLen) {
         Text.pop_back();
         Tarvik::PRINT(int16_t(FX + 2), int16_t(Y + 2), Text + " ", 0, 15);
       }
-    } else if (K != "\x1B" && !K.empty() && K != "\r" && Count < MaxLen) {
+    } else if (!K.empty() && uint8_t(K[0]) >= ' ' && Count < MaxLen) {
+      // Keys without a character (extended keys give 0) and control characters (Esc,
+      // Tab, Enter) are not typed: they would be invisible bytes in the text.
       Text += K;
       ++Count;
       Tarvik::PRINT(int16_t(FX + 2), int16_t(Y + 2), Text, 0, 15);

@@ -83,7 +83,7 @@ const std::array<Topic, kTopicCount> kTopics = {{
       "Before you load your sprite you must dimension it.",
       "EX: DIM SHARED MySprite(32,45)   <--This creates an array that",
       "is 32 by 45 spaces.  Next you load the sprite.",
-      "EX: LoadSprite \"Sprite\", MySprite()",
+      "EX: LoadSprite\"Sprite\", MySprite()",
       "This loads the data.  If you are loading multiple sprites at once",
       "you may want to put a print statment that will let the user know",
       "that the program is loading.  NOTE:  It works best if you load",

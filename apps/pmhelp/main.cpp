@@ -35,7 +35,17 @@ void HelpViewer() {
 
 }  // namespace pmhelp
 
+// What --help prints.
+constexpr const char* kHelp =
+    "Usage: pmhelp [--help] [--version]\n"
+    "\n"
+    "pmhelp is the sprite editor's detailed help: a menu of topics on a 640x480 screen.\n"
+    "Keys: 1 to 7 open a topic's page, Esc on a page returns to the menu, 8 ends.\n"
+    "\n"
+    "The virtual PC (window or headless, drives, video, EMS, mouse) is set with DOSPC_\n"
+    "environment variables: see \"Machine settings\" in README.md.";
+
 int main(int argc, char** argv) {
-  return dospc::run_program({"pmhelp", SUITE_DATA_DIR}, argc, argv,
+  return dospc::run_program({"pmhelp", SUITE_DATA_DIR, kHelp}, argc, argv,
                             [](dospc::Machine&, const std::vector<std::string>&) { pmhelp::HelpViewer(); });
 }

@@ -86,6 +86,20 @@ void Viewer(dospc::Machine& m, const std::vector<std::string>& args) {
 }  // namespace
 }  // namespace tvview
 
+// What --help prints.
+constexpr const char* kHelp =
+    "Usage: tvview [--mode13] [--snapshot OUT.BMP] FILE\n"
+    "\n"
+    "tvview shows a GIF87a, PCX or BMP file through the library's loaders and waits for a\n"
+    "key. FILE is a DOS name on drive C: (the current folder). The image goes onto the\n"
+    "smallest 8-bit SVGA screen of 640x480, 800x600 and 1024x768 that holds it; --mode13\n"
+    "shows it on the 320x200 screen instead; --snapshot writes what is shown as an 8-bit\n"
+    "BMP file before the key is awaited.\n"
+    "\n"
+    "The virtual PC (window or headless, drives, video, EMS, mouse) is set with DOSPC_\n"
+    "environment variables: see \"Machine settings\" in README.md.";
+
 int main(int argc, char** argv) {
-  return dospc::run_program({"tvview", SUITE_DATA_DIR}, argc, argv, tvview::Viewer);
+  return dospc::run_program({"tvview", SUITE_DATA_DIR, kHelp, {"--mode13", "--snapshot"}},
+                            argc, argv, tvview::Viewer);
 }

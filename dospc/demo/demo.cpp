@@ -86,7 +86,17 @@ void demo(Machine& m) {
 
 }  // namespace
 
+// What --help prints.
+constexpr const char* kHelp =
+    "Usage: dospc-demo [--help] [--version]\n"
+    "\n"
+    "dospc-demo is a small program of the virtual PC's own: it sets a 640x480 256-colour\n"
+    "VESA mode, draws through the bank window, waits for a key and tells which one it was.\n"
+    "\n"
+    "The virtual PC (window or headless, drives, video, EMS, mouse) is set with DOSPC_\n"
+    "environment variables: see \"Machine settings\" in README.md.";
+
 int main(int argc, char** argv) {
-  return dospc::run_program({"dospc-demo", SUITE_DATA_DIR}, argc, argv,
+  return dospc::run_program({"dospc-demo", SUITE_DATA_DIR, kHelp}, argc, argv,
                             [](dospc::Machine& m, const std::vector<std::string>&) { demo(m); });
 }

@@ -2,6 +2,7 @@
 // program's data directory, the final text screen on standard output.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -29,10 +30,35 @@ std::string find_data_dir(const std::string& compiled_in) {
   return compiled_in;
 }
 
+// The host's own options, answered before the machine starts. Returns the exit status
+// when one of them ends the run, -1 when the program is to start.
+int answer_host_options(const ProgramInfo& info, int argc, char** argv) {
+  const std::string usage = info.help.substr(0, info.help.find('\n'));
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      std::printf("%s\n", info.help.c_str());
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("%s (Tarvik suite) %s\n", info.name.c_str(), SUITE_VERSION);
+      return 0;
+    }
+    if (arg.rfind("--", 0) == 0 &&
+        std::find(info.options.begin(), info.options.end(), arg) == info.options.end()) {
+      std::fprintf(stderr, "%s: unknown option %s\n%s\n", info.name.c_str(), arg.c_str(),
+                   usage.c_str());
+      return 2;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 int run_program(const ProgramInfo& info, int argc, char** argv,
                 const std::function<void(Machine&, const std::vector<std::string>&)>& body) {
+  if (int status = answer_host_options(info, argc, argv); status >= 0) return status;
   for (const std::string& name : Settings::unknown_names()) {
     std::fprintf(stderr, "%s: warning: unknown machine setting %s ignored; the known ones are %s\n",
                  info.name.c_str(), name.c_str(), Settings::known_names().c_str());

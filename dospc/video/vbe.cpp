@@ -213,6 +213,7 @@ uint16_t Vbe::SetMode(uint16_t number) {
   vga.set_window_offset(0);
   vga.load_default_palette();
   if (!keep) std::memset(vga.memory(), 0, vga.memory_size());
+  m_.video_bios.ResetTextState();
   vga.note_mode_set();
   return kOk;
 }

@@ -1,12 +1,15 @@
 // INT 10h, the video BIOS:
 //   AH=00h set mode (01h 40x25 text, 03h 80x25 text, 12h 640x480x16, 13h 320x200x256)
 //   AH=02h/03h cursor position, AH=06h scroll up, AH=09h write character and attribute,
-//   AH=0Eh teletype output, AX=1130h font information.
+//   AH=0Eh teletype output (text cells, or ROM glyphs drawn in graphics modes), AX=1130h
+//   font information.
 // Video ROM layout (segment C000h): 0000h signature, 0040h OEM string, 0100h VESA mode
 // list, 1000h 8x14 font, 2000h 8x16 font. The 8x8 font is in the system ROM (F000:FA6E).
 #include "dospc/machine.h"
+#include "dospc/render.h"
 #include "video/rom_data.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dospc {
@@ -27,6 +30,27 @@ void append_utf8(std::string& out, char32_t c) {
     out += char(0x80 | ((c >> 6) & 0x3F));
     out += char(0x80 | (c & 0x3F));
   }
+}
+
+// The character grid of a graphics mode: 8-pixel-wide cells, 8 lines high in 200-line
+// modes and 16 lines in the others.
+struct GraphicsGrid {
+  int cols, rows, char_height;
+};
+
+GraphicsGrid graphics_grid(const DisplayMode& d) {
+  const int char_height = d.height == 200 ? 8 : 16;
+  return {d.width / 8, std::max(1, d.height / char_height), char_height};
+}
+
+// The bytes of one pixel of palette index `colour` in a packed-pixel mode: the index
+// itself at 8 bits; the DAC entry's colour in the channel layout of a direct-colour mode.
+uint32_t pixel_value(const Vga& vga, const DisplayMode& d, uint8_t colour) {
+  if (d.bits == 8) return colour;
+  const auto& rgb = vga.dac()[colour];
+  if (d.bits == 15) return uint32_t(rgb[0] >> 1) << 10 | uint32_t(rgb[1] >> 1) << 5 | uint32_t(rgb[2] >> 1);
+  if (d.bits == 16) return uint32_t(rgb[0] >> 1) << 11 | uint32_t(rgb[1]) << 5 | uint32_t(rgb[2] >> 1);
+  return uint32_t(dac_to_8bit(rgb[0])) << 16 | uint32_t(dac_to_8bit(rgb[1])) << 8 | dac_to_8bit(rgb[2]);
 }
 
 }  // namespace
@@ -84,12 +108,25 @@ void VideoBios::SetMode(uint8_t mode) {
       std::memset(vga.memory(), 0, vga.memory_size());
     }
   }
-  Memory& mem = m_.memory;
-  mem.write8(bda::kVideoMode, uint8_t(d.bios_mode));
-  mem.write16(bda::kTextColumns, d.kind == DisplayMode::Kind::Text ? d.width : 80);
-  mem.write8(bda::kTextRowsMinus1, 24);
-  mem.write16(bda::kCursorPos, 0);
+  m_.memory.write8(bda::kVideoMode, uint8_t(d.bios_mode));
+  ResetTextState();
   vga.note_mode_set();
+}
+
+void VideoBios::ResetTextState() {
+  const DisplayMode& d = m_.vga.display();
+  Memory& mem = m_.memory;
+  if (d.kind == DisplayMode::Kind::Text) {
+    mem.write16(bda::kTextColumns, d.width);
+    mem.write8(bda::kTextRowsMinus1, 24);
+    mem.write16(bda::kCharHeight, 16);
+  } else {
+    const GraphicsGrid grid = graphics_grid(d);
+    mem.write16(bda::kTextColumns, uint16_t(grid.cols));
+    mem.write8(bda::kTextRowsMinus1, uint8_t(std::min(grid.rows, 256) - 1));
+    mem.write16(bda::kCharHeight, uint16_t(grid.char_height));
+  }
+  mem.write16(bda::kCursorPos, 0);
 }
 
 uint8_t VideoBios::current_mode() const { return m_.memory.read8(bda::kVideoMode); }
@@ -146,8 +183,9 @@ void VideoBios::WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count) {
   }
 }
 
-void VideoBios::Teletype(uint8_t ch) {
+void VideoBios::Teletype(uint8_t ch, uint8_t colour) {
   m_.spend(Machine::kBiosCallUs);
+  if (m_.vga.display().kind != DisplayMode::Kind::Text) return GraphicsTeletype(ch, colour);
   int cols = m_.memory.read16(bda::kTextColumns);
   if (cols <= 0 || cols > 80) cols = 80;
   uint8_t row, col;
@@ -174,6 +212,67 @@ void VideoBios::Teletype(uint8_t ch) {
   }
   m_.memory.write8(bda::kCursorPos, col);
   m_.memory.write8(bda::kCursorPos + 1, row);
+}
+
+void VideoBios::GraphicsTeletype(uint8_t ch, uint8_t colour) {
+  Vga& vga = m_.vga;
+  const DisplayMode& d = vga.display();
+  const GraphicsGrid grid = graphics_grid(d);
+  uint8_t row, col;
+  GetCursor(row, col);
+  int r = std::min<int>(row, grid.rows - 1), c = std::min<int>(col, grid.cols - 1);
+  // FIXME: planar modes (12h, the 4-bit VESA modes) have no plane logic in this card;
+  // the cursor moves there, but nothing is drawn.
+  const bool packed = d.kind == DisplayMode::Kind::Packed;
+  const int bytes_per_pixel = (d.bits + 7) / 8;
+  const uint32_t row_bytes = uint32_t(d.width) * uint32_t(bytes_per_pixel);
+  // Pixel row y of the shown page, or nullptr where it lies beyond video memory.
+  auto shown_row = [&](int y) -> uint8_t* {
+    const uint64_t at = uint64_t(d.start) + uint64_t(y) * d.pitch;
+    return at + row_bytes <= vga.memory_size() ? vga.memory() + at : nullptr;
+  };
+  switch (ch) {
+    case '\r': c = 0; break;
+    case '\n': ++r; break;
+    case '\b': if (c > 0) --c; break;
+    case 0x07: break;
+    default: {
+      if (packed) {
+        const uint8_t* glyph = grid.char_height == 8 ? rom::kFont8x8 + ch * 8 : rom::kFont8x16 + ch * 16;
+        const uint32_t ink = pixel_value(vga, d, colour);
+        for (int y = 0; y < grid.char_height; ++y) {
+          uint8_t* p = shown_row(r * grid.char_height + y);
+          if (!p) break;
+          p += size_t(c) * 8 * bytes_per_pixel;
+          for (int x = 0; x < 8; ++x) {
+            const uint32_t v = (glyph[y] & (0x80 >> x)) ? ink : 0;
+            for (int b = 0; b < bytes_per_pixel; ++b) *p++ = uint8_t(v >> (8 * b));
+          }
+        }
+      }
+      if (++c >= grid.cols) {
+        c = 0;
+        ++r;
+      }
+      break;
+    }
+  }
+  if (r >= grid.rows) {
+    // Scroll the shown page up one character row; the new bottom row is colour 0.
+    if (packed) {
+      const int lines = grid.rows * grid.char_height;
+      for (int y = 0; y < lines; ++y) {
+        uint8_t* dst = shown_row(y);
+        uint8_t* src = y + grid.char_height < lines ? shown_row(y + grid.char_height) : nullptr;
+        if (!dst) break;
+        if (src) std::memmove(dst, src, row_bytes);
+        else std::memset(dst, 0, row_bytes);
+      }
+    }
+    r = grid.rows - 1;
+  }
+  m_.memory.write8(bda::kCursorPos, uint8_t(c));
+  m_.memory.write8(bda::kCursorPos + 1, uint8_t(r));
 }
 
 FarPtr VideoBios::GetFont(uint8_t bh, uint16_t& bytes_per_char) const {

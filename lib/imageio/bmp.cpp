@@ -52,7 +52,13 @@ BmpStatus DecodeBmp8(Source& src, BmpTarget& target) {
   const int64_t height = h.height, row_bytes = h.RowBytes();
   if (height <= 0 || row_bytes <= 0) return BmpStatus::Done;
   const BmpTarget::RowRange rows = target.Rows(height);
-  const int64_t first = std::max<int64_t>(rows.first, 0);
+  // Only rows whose file row starts before the end of the file hold data (the last one
+  // perhaps cut short): a height beyond the data never makes the loop read on past it.
+  const uint64_t length = src.Length();
+  const uint64_t data = length > h.data_offset ? length - h.data_offset : 0;
+  const int64_t rows_in_file = int64_t(std::min<uint64_t>((data + uint64_t(row_bytes) - 1) / uint64_t(row_bytes),
+                                                          uint64_t(height)));
+  const int64_t first = std::max<int64_t>({rows.first, 0, height - rows_in_file});
   const int64_t last = std::min<int64_t>(rows.last, height - 1);
   for (int64_t r = last; r >= first; --r) {
     std::span<uint8_t> dst = target.Row(r, row_bytes);

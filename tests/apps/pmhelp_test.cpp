@@ -11,21 +11,14 @@
 #include "dospc/render.h"
 #include "support/png_file.h"
 #include "support/run_program.h"
+#include "support/screen_text.h"
 
 namespace {
 
 using namespace testsupport;
 const std::string kPmhelp = std::string(SUITE_BIN_DIR) + "/pmhelp";
 
-// The video BIOS 8x16 character set, which every 640x480 mode set selects.
-const std::vector<uint8_t>& Font8x16() {
-  static const std::vector<uint8_t> font = [] {
-    std::ifstream in(std::string(SUITE_DATA_DIR) + "/fonts/font8x16.bin", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }();
-  return font;
-}
-
+// Every 640x480 mode set selects the video BIOS 8x16 character set (Font8x16).
 bool GlyphBit(const std::string& text, int dx, int dy) {
   if (dx < 0 || dy < 0 || dy >= 16 || dx >= int(text.size()) * 8) return false;
   uint8_t row = Font8x16()[size_t(uint8_t(text[size_t(dx / 8)])) * 16 + size_t(dy)];
@@ -91,7 +84,7 @@ const std::array<PageCheck, 7> kPages = {{
      "be located in the same directory as Pixmold II."},
     {"Loading a sprite in your own program",
      "In order to use a sprite in your own program,  you will need ",
-     "Press ESC to return to the main menu", 300, 9, "EX: LoadSprite \"Sprite\", MySprite()"},
+     "Press ESC to return to the main menu", 300, 9, "EX: LoadSprite\"Sprite\", MySprite()"},
     {"Animations", "Animations are fairly simple to do,  but take time if you want",
      "Press ESC to return to the main menu", 300, 9, "to create smooth flickerless anims.  "},
     {"Advanced hints", "Most of the information about PMII has been covered in other",

@@ -205,7 +205,8 @@ TEST_F(Tvview, DosPathsBelowTheCurrentDirectory) {
 }
 
 // Usage errors end with the usage line; files that are not images, are missing or are
-// refused by a loader end with their message.
+// refused by a loader end with their message. (An unknown "--" option is refused before
+// the machine starts: host_options_test.cpp.)
 TEST_F(Tvview, ErrorsEndWithAMessage) {
   Write(dir_ / "TEXT.TXT", {'h', 'e', 'l', 'l', 'o'});
   const struct {
@@ -213,7 +214,6 @@ TEST_F(Tvview, ErrorsEndWithAMessage) {
     std::string message;
   } cases[] = {
       {{}, kUsage},
-      {{"--bogus", "TEXT.TXT"}, kUsage},
       {{"--snapshot"}, kUsage},
       {{"A.GIF", "B.GIF"}, kUsage},
       {{"--mode13"}, kUsage},

@@ -276,6 +276,87 @@ TEST(TextScreen, TeletypeScrollAndUtf8) {
   EXPECT_EQ(t.m.vga.text_memory()[2 * (3 * 80 + 12) + 1], 0x1E);
 }
 
+// Teletype output in graphics modes: the ROM glyph in BL's colour on black at the
+// cursor's cell of the shown page; the cursor advances, wraps and scrolls the page.
+TEST(TextScreen, TeletypeDrawsInGraphicsModes) {
+  struct Case {
+    const char* name;
+    uint16_t mode;        // below 100h: INT 10h AH=00h; else VBE 4F02h
+    uint16_t shown_line;  // display start: the shown page begins on this line
+    int cols, rows, char_height;
+    uint32_t yellow;      // pixel value of colour 14
+  };
+  const Case cases[] = {
+      {"mode 13h", 0x13, 0, 40, 25, 8, 14},
+      {"VESA 800x600x8, page 2 shown", 0x103, 1200, 100, 37, 16, 14},
+      {"VESA 640x480x16", 0x111, 0, 80, 30, 16, 0xFFEA},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Machined t;
+    VideoBios& bios = t.m.video_bios;
+    if (c.mode < 0x100) bios.SetMode(uint8_t(c.mode));
+    else ASSERT_EQ(t.m.vbe.SetMode(c.mode), Vbe::kOk);
+    if (c.shown_line) ASSERT_EQ(t.m.vbe.SetDisplayStart(0, c.shown_line), Vbe::kOk);
+    const DisplayMode& d = t.m.vga.display();
+    const int bpp = (d.bits + 7) / 8;
+    auto pixel = [&](int x, int y) {
+      const uint8_t* p = t.m.vga.memory() + d.start + size_t(y) * d.pitch + size_t(x) * bpp;
+      uint32_t v = 0;
+      for (int b = 0; b < bpp; ++b) v |= uint32_t(p[b]) << (8 * b);
+      return v;
+    };
+    // Colour 9 everywhere, so that the black behind a glyph shows.
+    std::memset(t.m.vga.memory(), 9, t.m.vga.memory_size());
+    const uint32_t filled = pixel(16, 0);
+    EXPECT_EQ(t.m.memory.read16(bda::kTextColumns), c.cols);
+    EXPECT_EQ(t.m.memory.read8(bda::kTextRowsMinus1), c.rows - 1);
+    uint16_t bytes = 0;
+    const FarPtr font = bios.GetFont(c.char_height == 8 ? 0x03 : 0x06, bytes);
+    // The cell (col, row) shows `ch` in colour 14 on 0, or "" when it does not.
+    auto cell_shows = [&](int col, int row, uint8_t ch) -> std::string {
+      for (int y = 0; y < c.char_height; ++y) {
+        const uint8_t bits = t.m.memory.read8(font.linear() + ch * c.char_height + y);
+        for (int x = 0; x < 8; ++x) {
+          const uint32_t want = (bits & (0x80 >> x)) ? c.yellow : 0;
+          const uint32_t got = pixel(col * 8 + x, row * c.char_height + y);
+          if (got != want)
+            return "cell (" + std::to_string(col) + ", " + std::to_string(row) + ") pixel (" +
+                   std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(got);
+        }
+      }
+      return "";
+    };
+    uint8_t row = 0xFF, col = 0xFF;
+    for (char ch : std::string("Hi\r\nA")) bios.Teletype(uint8_t(ch), 14);
+    EXPECT_EQ(cell_shows(0, 0, 'H'), "");
+    EXPECT_EQ(cell_shows(1, 0, 'i'), "");
+    EXPECT_EQ(cell_shows(0, 1, 'A'), "");
+    EXPECT_EQ(pixel(16, 0), filled) << "the cell after the text is untouched";
+    bios.GetCursor(row, col);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(col, 1);
+    // The last column wraps to the next row.
+    bios.SetCursor(2, uint8_t(c.cols - 1));
+    bios.Teletype('W', 14);
+    EXPECT_EQ(cell_shows(c.cols - 1, 2, 'W'), "");
+    bios.GetCursor(row, col);
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(col, 0);
+    // A line feed on the last row scrolls the page up one character row.
+    bios.SetCursor(uint8_t(c.rows - 1), 0);
+    for (char ch : std::string("Z\r\n")) bios.Teletype(uint8_t(ch), 14);
+    EXPECT_EQ(cell_shows(0, c.rows - 2, 'Z'), "");
+    EXPECT_EQ(cell_shows(c.cols - 1, 1, 'W'), "");
+    EXPECT_EQ(cell_shows(0, 0, 'A'), "");
+    EXPECT_EQ(pixel(5, (c.rows - 1) * c.char_height + 3), 0u) << "the new bottom row is black";
+    bios.GetCursor(row, col);
+    EXPECT_EQ(row, c.rows - 1);
+    EXPECT_EQ(col, 0);
+    if (c.shown_line) EXPECT_EQ(t.m.vga.memory()[0], 9) << "page 0, not shown, is untouched";
+  }
+}
+
 TEST(Fonts, BiosFontPointers) {
   Machined t;
   uint16_t bytes = 0;

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -447,6 +448,19 @@ TYPED_TEST_P(SvgaImages, FarPositionsAndCutFiles) {
   F::LoadBMP("CUT", 0, 0);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(this->At(x, y), y >= 2 || (y == 1 && x < 4) ? 10 + y : 0) << x << "," << y;
+  // A header height of 2,147,483,647 over two rows of 20 pixels (1,118 bytes): image rows
+  // 2,147,483,645 and 2,147,483,646 are the two in the file, drawn at y 11 and 12; the load
+  // reads no rows past them.
+  Bytes tall = svgafiles::MakeBmp(20, 2, [](int x, int y) { return uint8_t(1 + x + 20 * y); });
+  for (int i = 0; i < 4; ++i) tall[22 + size_t(i)] = uint8_t(uint32_t(INT32_MAX) >> (8 * i));
+  this->WriteFile("TALL.BMP", tall);
+  F::CLS(0);
+  F::LoadBMP("TALL", 30, 12 - (INT32_MAX - 1));
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool in = x >= 30 && x < 50 && (y == 11 || y == 12);
+      ASSERT_EQ(this->At(x, y), in ? 1 + (x - 30) + 20 * (y - 11) : 0) << x << "," << y;
+    }
 }
 
 REGISTER_TYPED_TEST_SUITE_P(SvgaImages, GifFillsAndLimitsToTheGivenArea, GifDefaultExtension,

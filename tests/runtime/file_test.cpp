@@ -7,6 +7,7 @@
 #include "dospc/dos_fixture.h"
 #include "runtime/console.h"
 #include "runtime/runtime.h"
+#include "support/tmpfs.h"
 
 namespace {
 
@@ -253,14 +254,45 @@ TEST_F(RuntimeFiles, FailedReplaceKeepsTheOldFile) {
   }
 }
 
+// A trapped run-time error ends only the trapped routine: the program goes on, the file
+// being replaced keeps its old content, and no partial file stays behind.
+TEST_F(RuntimeFiles, TrappedErrorsLetTheProgramGoOn) {
+  write_host(c / "ro.pm2", "keep", 0444);
+  write_host(c / "full.pm2", "old");
+  auto save = [](const char* name) {
+    return runtime::trap([&] {
+      File f(name, Mode::Output);
+      for (int i = 0; i < 2000; ++i) f.print_line(" 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+      f.close();
+    });
+  };
+  auto refused = save("ro.pm2");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->error, runtime::Error::PermissionDenied);
+  EXPECT_EQ(refused->text(), "Permission denied: ro.pm2");
+
+  dospc::Dos::FaultPlan plan;
+  plan.fail_write = 2;  // the disk fills in the middle of the file
+  dos().set_fault_plan(plan);
+  auto full = save("full.pm2");
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->text(), "Disk full: full.pm2");
+  dos().set_fault_plan({});
+  EXPECT_EQ(read_host(c / "ro.pm2"), "keep");
+  EXPECT_EQ(read_host(c / "full.pm2"), "old");
+  EXPECT_EQ(host_names(c), (std::vector<std::string>{"full.pm2", "ro.pm2"}));
+
+  EXPECT_FALSE(save("full.pm2")) << "the same save goes through once the disk has room";
+  EXPECT_EQ(read_host(c / "full.pm2").size(), 2000u * 32);
+  // Outside a trap the error ends the program as before.
+  EXPECT_NE(fatal([] { File f("ro.pm2", Mode::Output); }).find("Permission denied: ro.pm2"),
+            std::string::npos);
+}
+
 // A real full disk and a real read-only drive: a small tmpfs as drive C: (needs root).
 TEST_F(RuntimeFiles, FullAndReadOnlyDisk) {
-  if (::mount("tmpfs", c.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  struct Unmount {
-    fs::path dir;
-    ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
-  } unmount{c};
+  testsupport::SmallTmpfs disk(c);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
   std::string old(3000, 'o');
   old += "\r\n";
   write_host(c / "Default.pal", old);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,11 +45,12 @@ inline void write_file(const std::filesystem::path& p, const std::string& text) 
   out << text;
 }
 
-// Runs `exe` with `args` in `dir`, headless, with `script` as its script (none when
-// empty) and the extra environment `env`. Output goes through files in `dir`.
-inline RunResult run_headless(const std::string& exe, const std::filesystem::path& dir,
-                              const std::string& script, std::vector<std::string> args = {},
-                              std::map<std::string, std::string> env = {}) {
+// Starts `exe` with `args` in `dir`, headless, with `script` as its script (none when
+// empty) and the extra environment `env`; returns its process id, or -1. Output goes
+// through files in `dir`.
+inline pid_t start_headless(const std::string& exe, const std::filesystem::path& dir,
+                            const std::string& script, std::vector<std::string> args = {},
+                            std::map<std::string, std::string> env = {}) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string kv(*e);
@@ -79,19 +81,59 @@ inline RunResult run_headless(const std::string& exe, const std::filesystem::pat
   posix_spawn_file_actions_addopen(&fa, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-  RunResult r;
-  pid_t pid;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) {
-    posix_spawn_file_actions_destroy(&fa);
-    return r;
-  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&fa);
+  return pid;
+}
+
+// Waits for a program that start_headless started in `dir` to end.
+inline RunResult finish_headless(pid_t pid, const std::filesystem::path& dir) {
+  RunResult r;
+  if (pid < 0) return r;
   int st = 0;
   waitpid(pid, &st, 0);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.out = read_file(out_path);
-  r.err = read_file(err_path);
+  r.out = read_file(dir / "stdout.txt");
+  r.err = read_file(dir / "stderr.txt");
   return r;
+}
+
+// Runs `exe` to its end: start_headless, then finish_headless.
+inline RunResult run_headless(const std::string& exe, const std::filesystem::path& dir,
+                              const std::string& script, std::vector<std::string> args = {},
+                              std::map<std::string, std::string> env = {}) {
+  return finish_headless(start_headless(exe, dir, script, std::move(args), std::move(env)), dir);
+}
+
+// Pauses in a running program's script, for a test that changes the host between two of
+// its steps: the script's `shot` into the FIFO `fifo` blocks the program until the
+// picture is read here. Returns the picture's bytes, or "" when the program ended or
+// 60 s passed first. The program goes on at once; two shots in a row into two FIFOs
+// hold it between the two reads.
+inline std::string take_paused_shot(pid_t pid, const std::filesystem::path& fifo) {
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string data;
+  for (int waited_ms = 0; waited_ms < 60000;) {
+    char buf[65536];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      data.append(buf, size_t(n));
+      continue;
+    }
+    if (n == 0 && !data.empty()) break;  // the program wrote the picture and closed it
+    if (n < 0 && errno != EAGAIN) break;
+    siginfo_t info{};
+    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+      data.clear();  // it ended without reaching the shot
+      break;
+    }
+    ::usleep(10000);
+    waited_ms += 10;
+  }
+  ::close(fd);
+  return data;
 }
 
 }  // namespace testsupport

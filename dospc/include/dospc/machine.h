@@ -133,10 +133,15 @@ Machine* set_current_machine(Machine* m);
 
 // Runs a program on a new virtual PC configured from the environment with the front end
 // the settings choose, and returns the process exit status. `name` is shown in the
-// window title; `data_dir` is where the program's shipped files are.
+// window title; `data_dir` is where the program's shipped files are. Before the machine
+// starts, "--help" prints `help` (its first line is the usage line) and "--version" the
+// suite's version, both with status 0; any other argument beginning with "--" that is not
+// one of `options` (the program's own) is refused with the usage line and status 2.
 struct ProgramInfo {
   std::string name;
   std::string data_dir;
+  std::string help = {};
+  std::vector<std::string> options = {};
 };
 int run_program(const ProgramInfo& info, int argc, char** argv,
                 const std::function<void(Machine&, const std::vector<std::string>& args)>& body);

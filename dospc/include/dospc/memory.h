@@ -96,6 +96,7 @@ inline constexpr uint32_t kBreakFlag = kBase + 0x71;
 inline constexpr uint32_t kKbdBufStartPtr = kBase + 0x80;
 inline constexpr uint32_t kKbdBufEndPtr = kBase + 0x82;
 inline constexpr uint32_t kTextRowsMinus1 = kBase + 0x84;
+inline constexpr uint32_t kCharHeight = kBase + 0x85;  // scan lines per character
 }  // namespace bda
 
 inline constexpr uint16_t kVideoWindowSegment = 0xA000;

@@ -112,7 +112,16 @@ class VideoBios {
   void ScrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
                 uint8_t right);                           // AH=06h (lines 0: clear)
   void WriteCharAttr(uint8_t ch, uint8_t attr, uint16_t count);  // AH=09h, cursor stays
-  void Teletype(uint8_t ch);                              // AH=0Eh: CR, LF, BS, BEL, wraps, scrolls
+  // AH=0Eh: CR, LF, BS and BEL act; other characters are written at the cursor, which
+  // advances, wraps and scrolls the screen at the bottom. Text modes write the character
+  // cell. Packed-pixel graphics modes draw the ROM glyph (8x16; 8x8 in 200-line modes)
+  // in palette index `colour` (BL) on colour 0, in the character cell of the shown page;
+  // direct-colour modes use the colour of that DAC entry.
+  void Teletype(uint8_t ch, uint8_t colour = kConsoleColour);
+  static constexpr uint8_t kConsoleColour = 7;  // BL of DOS's console output
+  // Every mode set: the cursor to the top-left cell, the character grid of the mode
+  // (columns, rows, character height) into the BIOS data area.
+  void ResetTextState();
   // AX=1130h: BH=02h 8x14, 03h 8x8, 06h 8x16; returns the table and its bytes per char.
   FarPtr GetFont(uint8_t bh, uint16_t& bytes_per_char) const;
 
@@ -120,6 +129,7 @@ class VideoBios {
   std::string text_screen_utf8() const;
 
  private:
+  void GraphicsTeletype(uint8_t ch, uint8_t colour);
   Machine& m_;
 };
 

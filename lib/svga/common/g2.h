@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "dospc/machine.h"
@@ -55,6 +56,63 @@ struct G2Target {
   static uint16_t DrawHandle() { return F::S().DrawHandle; }
   static int32_t MappedBlock() { return F::S().MappedBlock; }
   static void SetMappedBlock(int32_t k) { F::S().MappedBlock = k; }
+};
+
+// Makes the screen the drawing target for the life of the scope when an EMS buffer is:
+// the screen's own width, height and line length, segment A000h and (G2b) the whole
+// screen as viewport. The buffer, its mapped block, its viewport and the page origin are
+// the target again afterwards. The mouse pointer lives on the shown page whatever is
+// drawn on, and draws inside such a scope.
+template <class F>
+class ScreenAsTarget {
+ public:
+  ScreenAsTarget() {
+    auto& s = F::S();
+    active_ = s.DrawSegment != dospc::kVideoWindowSegment;
+    if (!active_) return;
+    saved_ = {s.DrawSegment, s.DrawHandle, s.MappedBlock, s.ScreenWidth, s.ScreenHeight, s.BytesPerLine,
+              s.PageOriginX, s.PageOriginY};
+    s.DrawSegment = dospc::kVideoWindowSegment;
+    s.ScreenWidth = s.SavedWidth;
+    s.ScreenHeight = s.SavedHeight;
+    s.BytesPerLine = s.SavedBytesPerLine;
+    if constexpr (F::kG2b) {
+      viewport_ = {s.ViewportX1, s.ViewportY1, s.ViewportX2, s.ViewportY2};
+      s.ViewportX1 = s.ViewportY1 = 0;
+      s.ViewportX2 = s.ScreenWidth;
+      s.ViewportY2 = s.ScreenHeight;
+    }
+  }
+  ~ScreenAsTarget() {
+    if (!active_) return;
+    auto& s = F::S();
+    s.DrawSegment = saved_.segment;
+    s.DrawHandle = saved_.handle;
+    s.MappedBlock = saved_.block;
+    s.ScreenWidth = saved_.width;
+    s.ScreenHeight = saved_.height;
+    s.BytesPerLine = saved_.pitch;
+    s.PageOriginX = saved_.origin_x;
+    s.PageOriginY = saved_.origin_y;
+    if constexpr (F::kG2b) {
+      s.ViewportX1 = viewport_[0];
+      s.ViewportY1 = viewport_[1];
+      s.ViewportX2 = viewport_[2];
+      s.ViewportY2 = viewport_[3];
+    }
+  }
+  ScreenAsTarget(const ScreenAsTarget&) = delete;
+  ScreenAsTarget& operator=(const ScreenAsTarget&) = delete;
+
+ private:
+  struct Target {
+    uint16_t segment, handle;
+    int32_t block;
+    uint16_t width, height, pitch, origin_x, origin_y;
+  };
+  bool active_ = false;
+  Target saved_{};
+  std::array<uint16_t, 4> viewport_{};
 };
 
 template <class F>
@@ -102,13 +160,16 @@ struct G2 {
     S().FontHeight = f.height;
   }
 
+  // Text mode, the form's message, the end of the program.
+  [[noreturn]] static void NoModeFound() { FatalMessage(F::Reset, F::kNotFound, false); }
+
   static void SetVESAMode(int x, int y, int bits, int r, int g, int b) {
     dospc::pc().note_activity();
     RequireVESA();
     int n = Find(x, y, bits, r, g, b);
     if (n < 0) {
       if (x == 320 && y == 200 && bits == 8) n = 0x13;
-      else FatalMessage(F::Reset, F::kNotFound, false);
+      else NoModeFound();
     }
     SetModeNumber(n);
     SelectFont(kFont8x16);
@@ -170,7 +231,10 @@ struct G2 {
     s.SavedHeight = s.ScreenHeight;
     s.SavedBytesPerLine = s.BytesPerLine;
     ScreenTarget();
-    // The next MouseOn rebuilds the default pointer in the new pixel format.
+    // The old screen is gone, and with it the pointer drawn on it: the next MouseOn
+    // draws on the new screen and no background of the old one is ever put back. G2b's
+    // rebuilds the default pointer in the new pixel format first.
+    F::M().CursorVisible = 0;
     if constexpr (F::kG2b) F::M().ShapeRebuild = 1;
     InstallEventHandler(F::M(), F::kEventMask);
     MouseRangeCall(0, 0, s.ScreenWidth, s.ScreenHeight);
@@ -187,9 +251,11 @@ struct G2 {
     return "";
   }
 
+  // The pointer goes with the graphics screen (see SetModeNumber).
   static void ResetScreen() {
     RemoveEventHandler();
     TextMode();
+    F::M().CursorVisible = 0;
   }
 
   // --- pages -------------------------------------------------------------------------

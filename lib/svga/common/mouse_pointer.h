@@ -4,8 +4,8 @@
 // every mode set installs); the pointer is a 16x16 image array put over the shown page
 // with one colour transparent, the 16x16 area beneath it saved with GET before and put
 // back when the pointer moves or is hidden. Every operation draws on the shown page and
-// leaves the drawing page's origin, the PUT mask colour and the blend level as it found
-// them; a saved background always goes back opaque.
+// leaves the drawing target, the drawing page's origin, the PUT mask colour and the
+// blend level as it found them; a saved background always goes back opaque.
 //
 // A form trait P gives the differences:
 //
@@ -26,8 +26,11 @@
 //   static void Put(int16_t x, int16_t y, std::span<const uint8_t>);
 //   using Target = ...;                       the form's target trait of the drawing kernel
 //   static bool WithPixel(auto f);            f(pixel format of the mode), as GET and PUT use
+//   using OnScreen = ...;                     a scope that makes the screen the drawing target
 //
-// Get and Put are the form's GET and PUT, called with the origin moved to the shown page.
+// Get and Put are the form's GET and PUT, called with the screen as the drawing target
+// (inside an OnScreen scope, whatever the program draws on) and the origin moved to the
+// shown page.
 // A square that lies wholly inside the clip rectangle, with no row cut by the end of a
 // window position and no blending of the image, is copied directly with rows of a fixed
 // size instead, with the same result: the pointer moves in every pass of a program's main
@@ -208,17 +211,14 @@ struct Pointer {
     }
   }
 
-  // f(px) with the form's pixel format, where the pointer may be drawn directly: the
-  // drawing target is the screen, and `opaque` or no blending of the image in force.
-  // False, with nothing done, otherwise or when f returns false.
+  // f(px) with the form's pixel format, where the pointer may be drawn directly: `opaque`
+  // or no blending of the image in force. False, with nothing done, otherwise or when f
+  // returns false. Callers have made the screen the drawing target.
   template <class F>
   [[gnu::always_inline]] static bool Directly(bool opaque, F&& f) {
     return P::WithPixel([&](auto px) __attribute__((always_inline)) {
       using Px = decltype(px);
       using T = typename P::Target;
-      if constexpr (T::kEmsTarget) {
-        if (T::DrawSegment() != dospc::kVideoWindowSegment) return false;
-      }
       if (!opaque && MixFor(StoreKind::Side, Px::kBits, T::BlendLevel(), T::BlenderMap() != nullptr) != Mix::Opaque) {
         return false;
       }
@@ -248,6 +248,7 @@ struct Pointer {
   // (x, y) saved and the image put over it. False, with nothing done, where either square
   // is not plain or the image would be blended.
   static bool Move(int16_t x, int16_t y) {
+    [[maybe_unused]] typename P::OnScreen screen;
     return Directly(false, [&](auto px) { return MoveIn<decltype(px)>(x, y); });
   }
   // Move in pixel format Px: one function per format, so that each gets the registers
@@ -283,6 +284,7 @@ struct Pointer {
   static void DrawAt(int16_t x, int16_t y) {
     MouseState& m = M();
     Drawn(x, y);
+    [[maybe_unused]] typename P::OnScreen screen;
     if (Direct<true>(P::ViewOriginX(), P::ViewOriginY(), x, y, m.CursorImage, m.MouseMaskColor, false)) return;
     OnPage page(P::ViewOriginX(), P::ViewOriginY(), m.MouseMaskColor, false);
     const std::span<uint8_t> save(m.CursorSave.data(), Used(m.CursorSave).size());
@@ -293,6 +295,7 @@ struct Pointer {
   // A saved background back at (x, y) of the page with origin (ox, oy): no transparent
   // colour, no blending.
   static void PutBack(uint16_t ox, uint16_t oy, int16_t x, int16_t y, const PointerArray& a) {
+    [[maybe_unused]] typename P::OnScreen screen;
     if (Direct<false>(ox, oy, x, y, a, -1, true)) return;
     OnPage page(ox, oy, -1, true);
     P::Put(x, y, Used(a));

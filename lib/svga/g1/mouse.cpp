@@ -30,6 +30,7 @@ struct PointerForm {
   }
   static void Put(int16_t x, int16_t y, std::span<const uint8_t> a) { Tarvik::PUT(x, y, a); }
   using Target = g1::Target;
+  struct OnScreen {};  // the screen is this form's only drawing target
   template <class F>
   static bool WithPixel(F f) {
     return f(svgacore::P8{});

@@ -31,6 +31,7 @@ struct PointerForm {
   }
   static void Put(int16_t x, int16_t y, std::span<const uint8_t> a) { Tarvik::PUT(x, y, a); }
   using Target = g2a::Target;
+  using OnScreen = svgacore::ScreenAsTarget<Form>;
   template <class F>
   static bool WithPixel(F f) {
     return f(svgacore::P8{});

@@ -15,7 +15,8 @@ namespace {
 
 using Pager = svgacore::EmsPager;
 
-// Makes the buffer the drawing target; a failing page-frame request changes nothing.
+// Makes the buffer the drawing target with the whole buffer as viewport (a viewport set
+// on the screen does not carry over); a failing page-frame request changes nothing.
 void Select(uint16_t handle, int w, int h) {
   uint16_t frame = 0;
   if (dospc::pc().ems.GetPageFrame(frame) != dospc::Ems::kOk) return;
@@ -25,6 +26,7 @@ void Select(uint16_t handle, int w, int h) {
   Screen.BytesPerLine = uint16_t(w * Screen.BytesPerPixel);
   Screen.ScreenHeight = uint16_t(h);
   Screen.PageOriginX = Screen.PageOriginY = 0;
+  Screen.ViewportX1 = Screen.ViewportY1 = 0;
   Screen.ViewportX2 = uint16_t(w);
   Screen.ViewportY2 = uint16_t(h);
   Screen.MappedBlock = -1;

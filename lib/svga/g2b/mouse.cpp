@@ -33,6 +33,7 @@ struct PointerForm {
   }
   static void Put(int16_t x, int16_t y, std::span<const uint8_t> a) { Tarvik::PUT(x, y, a); }
   using Target = g2b::Target;
+  using OnScreen = svgacore::ScreenAsTarget<Form>;
   template <class F>
   static bool WithPixel(F f) {
     return svgacore::WithFormat(Screen.BitsPerPixel, f);

@@ -1,4 +1,6 @@
 // G2b: colour depth, mode setters, mode list, text-mode reset.
+#include <optional>
+
 #include "g2b/form.h"
 
 namespace g2b {
@@ -13,21 +15,28 @@ struct Format {
   int bits, r, g, b;
 };
 
-// The wanted format of a setter's B; any other B matches no mode.
-Format FormatOf(int bits) {
+// The wanted format of a setter's B; none for any other B.
+std::optional<Format> FormatOf(int bits) {
   switch (bits) {
-    case 15: return {15, 5, 5, 5};
-    case 16: return {16, 5, 6, 5};
-    case 24: return {24, 8, 8, 8};
-    case 32: return {32, 8, 8, 8};
-    default: return {bits, 0, 0, 0};
+    case 8: return Format{8, 0, 0, 0};
+    case 15: return Format{15, 5, 5, 5};
+    case 16: return Format{16, 5, 6, 5};
+    case 24: return Format{24, 8, 8, 8};
+    case 32: return Format{32, 8, 8, 8};
+    default: return std::nullopt;
   }
 }
 
+// A B without a format matches no mode, not even one of that many bits that the drawing
+// code cannot serve (the 4-bit planar modes).
 void SetMode(int x, int y, int bits) {
+  const std::optional<Format> f = FormatOf(bits);
+  if (!f) {
+    G2::RequireVESA();
+    G2::NoModeFound();
+  }
   SetColorDepth(bits);
-  Format f = FormatOf(bits);
-  SetVESAMode(x, y, f.bits, f.r, f.g, f.b);
+  SetVESAMode(x, y, f->bits, f->r, f->g, f->b);
 }
 
 void SetModeSmallFont(int x, int y, int bits) {

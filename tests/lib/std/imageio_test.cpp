@@ -1,6 +1,7 @@
 // The shared decoders with targets other than the 320x200 screen: the limits and row
 // ranges an SVGA page loader gives them.
 #include <climits>
+#include <stdexcept>
 #include <map>
 #include <random>
 #include <unordered_map>
@@ -216,6 +217,54 @@ TEST(ImageIo, BmpRowsOnlyInTheTargetsRange) {
   EXPECT_EQ((page.px[{3, 10}]), 23);
   EXPECT_EQ((page.px[{99, 49}]), uint8_t(99 + 98));
   EXPECT_EQ((page.px[{0, 9}]), 0);  // never read
+}
+
+// A height far beyond the data: only the rows the file holds are read, the last one as
+// far as it goes; the target fails the test at the first read past them.
+TEST(ImageIo, BmpRowsEndWithTheFile) {
+  struct Bounded final : Page {
+    int64_t height = 0;
+    size_t reads = 0, allowed = 0;
+    std::span<uint8_t> Row(int64_t r, int64_t n) override {
+      if (++reads > allowed) throw std::runtime_error("row " + std::to_string(r) + " read past the end of the file");
+      return Page::Row(r, n);
+    }
+  };
+  const struct {
+    int32_t height;
+    size_t cut;     // bytes taken off the end of the file
+    size_t rows;    // rows that start inside the file
+    size_t last;    // bytes of the last of them
+  } cases[] = {{INT32_MAX, 0, 2, 20}, {INT32_MAX, 30, 1, 10}, {1000000, 15, 2, 5}, {3, 40, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.height << ", cut " << c.cut);
+    // 20 x 2 pixels: 1,118 bytes.
+    Bytes file = MakeBmp(20, 2, [](int x, int y) { return uint8_t(1 + x + 20 * y); });
+    ASSERT_EQ(file.size(), 1118u);
+    for (int i = 0; i < 4; ++i) file[22 + size_t(i)] = uint8_t(uint32_t(c.height) >> (8 * i));
+    file.resize(file.size() - c.cut);
+    imageio::MemorySource src(file);
+    Bounded page;
+    page.first = 0, page.last = INT64_MAX;
+    page.allowed = c.rows;
+    EXPECT_EQ(imageio::DecodeBmp8(src, page), imageio::BmpStatus::Done);
+    ASSERT_EQ(page.rows_read.size(), c.rows);
+    // The file's first row is image row height - 1 (its bottom row, y = 1 of the 20 x 2).
+    for (size_t i = 0; i < c.rows; ++i) {
+      const int64_t r = int64_t(c.height) - 1 - int64_t(i);
+      EXPECT_EQ(page.rows_read[i], r);
+      const size_t bytes = i + 1 == c.rows ? c.last : 20;
+      for (size_t x = 0; x < 20; ++x) {
+        const auto at = page.px.find({int(x), int(r)});
+        if (x < bytes) {
+          ASSERT_TRUE(at != page.px.end()) << x;
+          EXPECT_EQ(at->second, uint8_t(1 + x + 20 * (1 - i))) << x;
+        } else {
+          EXPECT_TRUE(at == page.px.end()) << x;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -82,6 +82,12 @@ TEST_F(G2bModes, FailuresAndThe13hFallback) {
       {"no VBE BIOS", no_vesa, [] { g2b::Set640x480(8); }, "VESA not supported", true},
       {"no mode", hidden, [] { g2b::Set800x600(8); }, "VESA: Mode not found", false},
       {"bad depth", {}, [] { g2b::Set640x480(12); }, "VESA: Mode not found", false},
+      // The VBE BIOS has the 4-bit planar 800x600 mode 102h, which no depth of this form
+      // draws in; nor is any other depth a mode.
+      {"4-bit depth", {}, [] { g2b::Set800x600(4); }, "VESA: Mode not found", false},
+      {"1-bit depth", {}, [] { g2b::Set640x480(1); }, "VESA: Mode not found", false},
+      {"depth 0", {}, [] { g2b::Set320x200(0); }, "VESA: Mode not found", false},
+      {"bad depth without VBE", no_vesa, [] { g2b::Set800x600(4); }, "VESA not supported", true},
       {"no 16-bit 320x200", hidden, [] { g2b::Set320x200(16); }, "VESA: Mode not found", false},
       {"mode list without VBE", no_vesa, [] { g2b::Tarvik::ModeList(0); }, "VESA not supported", true},
   };
