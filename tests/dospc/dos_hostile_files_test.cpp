@@ -2,6 +2,7 @@
 // lead out of the drive's folder. Every DOS path that opens a host file is tried.
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 
 #include <cstring>
@@ -34,27 +35,32 @@ class DosHostileFiles : public DosFixture {
   }
 };
 
-TEST_F(DosHostileFiles, FifosAndSocketsAreRefusedAtOnceByEveryOpen) {
+TEST_F(DosHostileFiles, FifosSocketsAndDevicesAreRefusedAtOnceByEveryOpen) {
   dospc::Watchdog limit(kFifoLimitS);
   mkfifo_at(c / "FIFO.GIF");
   socket_at(c / "SOCK.DAT");
   mkfifo_at(data / "PMII_1.DAT");  // found through the data-directory fallback
-  for (const char* name : {"FIFO.GIF", "fifo.gif", "SOCK.DAT", "PMII_1.DAT"}) {
+  std::vector<std::string> names = {"FIFO.GIF", "fifo.gif", "SOCK.DAT", "PMII_1.DAT"};
+  // A device that never ends (as /dev/zero), where the host lets us make one (root).
+  if (::mknod((c / "ZERO.PCX").c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0) names.push_back("ZERO.PCX");
+  for (const std::string& name : names) {
     for (OpenAccess access : {OpenAccess::Read, OpenAccess::Write, OpenAccess::ReadWrite}) {
       uint16_t h = 0;
-      uint16_t expected = std::string(name) == "PMII_1.DAT" && access != OpenAccess::Read
+      uint16_t expected = name == "PMII_1.DAT" && access != OpenAccess::Read
                               ? err::kFileNotFound  // the data directory is only read
                               : err::kAccessDenied;
       EXPECT_EQ(dos().Open(name, access, h), expected) << name << " access " << int(access);
     }
     uint16_t h = 0;
-    if (std::string(name) != "PMII_1.DAT") EXPECT_EQ(dos().Create(name, h), err::kAccessDenied) << name;
+    if (name != "PMII_1.DAT") EXPECT_EQ(dos().Create(name, h), err::kAccessDenied) << name;
   }
   // A search lists none of them.
   dospc::FindData f;
   EXPECT_EQ(dos().FindFirst("*.*", 0, f), err::kNoMoreFiles);
   // Nothing was written beside them, and they are still what they were.
-  EXPECT_EQ(host_names(c), (std::vector<std::string>{"FIFO.GIF", "SOCK.DAT"}));
+  std::vector<std::string> left = {"FIFO.GIF", "SOCK.DAT"};
+  if (names.size() > 4) left.push_back("ZERO.PCX");
+  EXPECT_EQ(host_names(c), left);
   EXPECT_TRUE(fs::is_fifo(c / "FIFO.GIF"));
 }
 
