@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -49,9 +48,12 @@ bool is_known(std::string_view name) {
          std::find(std::begin(kKnownNames), std::end(kKnownNames), name) != std::end(kKnownNames);
 }
 
+bool is_setting(std::string_view name) { return name.substr(0, 6) == "DOSPC_"; }
+
 const char* env(const char* name) {
-  // A name missing from the table would be warned about as a typo: caught at once.
-  if (!is_known(name)) throw std::logic_error(std::string(name) + " is not in kKnownNames");
+  // A setting missing from the table would be warned about as a typo: caught at once.
+  if (is_setting(name) && !is_known(name))
+    throw std::logic_error(std::string(name) + " is not in kKnownNames");
   const char* v = std::getenv(name);
   return (v && *v) ? v : nullptr;
 }
@@ -170,7 +172,7 @@ std::vector<std::string> Settings::unknown_names() {
   for (char** e = environ; e && *e; ++e) {
     std::string_view entry(*e);
     std::string_view name = entry.substr(0, entry.find('='));
-    if (name.substr(0, 6) == "DOSPC_" && !is_known(name)) unknown.emplace_back(name);
+    if (is_setting(name) && !is_known(name)) unknown.emplace_back(name);
   }
   std::sort(unknown.begin(), unknown.end());
   return unknown;
