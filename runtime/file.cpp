@@ -366,4 +366,11 @@ void kill(std::string_view given) {
     if (uint16_t e = dos().Delete(n)) fail(error_from_dos(e), n);
 }
 
+bool usable_file_base_name(std::string_view base) {
+  for (unsigned char c : base) {
+    if (c <= ' ' || c == 0x7F || std::strchr("\"*+,./:;<=>?[\\]|", c)) return false;
+  }
+  return !base.empty();
+}
+
 }  // namespace runtime

@@ -18,6 +18,7 @@ Inputs
 Outputs (rewritten only when their contents change)
   data/fonts/font8x8.bin, font8x14.bin, font8x16.bin  raw tables, 256 glyphs, one byte per row
   data/Tarvik.Fnt                                       width 8, height 16 (16-bit LE), 4096 glyph bytes
+  data/Default.pal                                      the default palette as a palette file
   dospc/video/rom_data.h, dospc/video/rom_data.cpp      the same tables as C++ arrays
 
 Usage: tools/make_rom_data.py [--fonts DIR] [--check]
@@ -203,6 +204,21 @@ def read_palette(path):
     return entries
 
 
+# The entries the pointer editor's screen is drawn with: its frames in dark grey 8 and
+# light grey 7, its lines and text in white 15. The default palette has them already.
+EDITOR_FRAME_COLOURS = {7: (42, 42, 42), 8: (21, 21, 21), 15: (63, 63, 63)}
+
+
+def palette_file(palette):
+    """The palette as a palette file: 256 lines of red, green, blue, each value two
+    characters wide ("05", " 63") and the three separated by one blank, CR LF."""
+    for index, rgb in EDITOR_FRAME_COLOURS.items():
+        if tuple(palette[index]) != rgb:
+            raise InputError(f"default palette: entry {index} is {palette[index]}, the editor needs {rgb}")
+    value = lambda v: f"0{v}" if v < 10 else f" {v}"
+    return "".join(" ".join(value(v) for v in rgb) + "\r\n" for rgb in palette).encode("ascii")
+
+
 def char_comment(code, cp437):
     char = chr(cp437[code])
     shown = char if char.isprintable() and char not in " \\*/" else ""
@@ -268,6 +284,7 @@ def main():
     try:
         sets = build_fonts(args.fonts, cp437)
         palette = read_palette(os.path.join(ROOT, "data", "vga-default-palette.txt"))
+        default_pal = palette_file(palette)
     except InputError as e:
         print(f"make_rom_data: {e}", file=sys.stderr)
         print("make_rom_data: the fonts come from the Debian packages console-data and "
@@ -279,6 +296,7 @@ def main():
         "data/fonts/font8x14.bin": sets[14],
         "data/fonts/font8x16.bin": sets[16],
         "data/Tarvik.Fnt": struct.pack("<HH", 8, 16) + sets[16],
+        "data/Default.pal": default_pal,
         "dospc/video/rom_data.h": HEADER.encode("utf-8"),
         "dospc/video/rom_data.cpp": make_cpp(sets, palette, cp437).encode("utf-8"),
     }

@@ -2,7 +2,6 @@
 // its progress window, the sprite chooser and the reader of both file layouts.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -39,17 +38,6 @@ int16_t FileSize(runtime::File& f) {
   double v = f.input_number();
   if (!(std::fabs(v) < 32767.5)) runtime::fail(runtime::Error::Overflow, f.name());
   return runtime::cint(v);
-}
-
-// A name DOS can give the sprite file, ".pm2" added: not empty, and none of the
-// characters DOS refuses in a file name (blanks, control characters, wildcards, drive
-// and path separators, a second dot).
-bool UsableSpriteName(const std::string& name) {
-  if (name.empty()) return false;
-  for (unsigned char c : name) {
-    if (c <= ' ' || std::strchr("\"*+,./:;<=>?[\\]|", c)) return false;
-  }
-  return true;
 }
 
 // The names of the files (not directories) of the current directory, as DOS lists them.
@@ -143,7 +131,7 @@ EditEnd NewSpriteDialog() {
     } while (State.SpriteHeight < 10 || State.SpriteHeight > 100);
     do {
       InputField(25, 140, "Name: ", 6);
-    } while (!UsableSpriteName(State.EntryText));
+    } while (!runtime::usable_file_base_name(State.EntryText));
     State.SpriteFileName = State.EntryText + ".pm2";
     DialogButton(buttons.LeftX, buttons.LeftY, buttons.LeftCaption, 4);
     DialogButton(buttons.RightX, buttons.RightY, buttons.RightCaption, 8);

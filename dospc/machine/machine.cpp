@@ -174,7 +174,20 @@ void Machine::poll(Poll kind) {
     polls_since_wall_check_ = 0;
     check_wall_clock();
   }
+  // A program that draws between its input polls (a loop that redraws its screen on
+  // every pass) never looks idle; once a script has run out it ends the same way.
+  constexpr uint8_t kInputPolls = uint8_t(Poll::Keyboard) | uint8_t(Poll::Mouse);
+  if ((uint8_t(kind) & kInputPolls) && now_ >= last_input_ + kStarvedUs && frontend_ &&
+      !frontend_->realtime() && !frontend_->input_pending()) {
+    end_starved();
+  }
   if (++idle_polls_ >= kIdlePolls) go_idle();
+}
+
+void Machine::end_starved() {
+  std::fprintf(stderr, "dospc: the script ran out and the program waited for input for %d s\n",
+               int(kStarvedUs / 1'000'000));
+  end_program(3);
 }
 
 void Machine::go_idle() {
@@ -189,11 +202,7 @@ void Machine::go_idle() {
   bool input_may_come = frontend_ && frontend_->input_pending();
   if (waits_for_input && !input_may_come) {
     micros starved_at = last_input_ + kStarvedUs;
-    if (now_ >= starved_at) {
-      std::fprintf(stderr, "dospc: the script ran out and the program waited for input for %d s\n",
-                   int(kStarvedUs / 1'000'000));
-      end_program(3);
-    }
+    if (now_ >= starved_at) end_starved();
     target = std::min(target, starved_at);
   }
   if (target == kNever || target <= now_) return;

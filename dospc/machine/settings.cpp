@@ -19,6 +19,7 @@ namespace {
 // any other DOSPC_ name in the environment is warned about. A new setting adds its line.
 constexpr const char* kKnownNames[] = {
     "DOSPC_FRONTEND",
+    "DOSPC_RENDER",
     "DOSPC_SCRIPT",
     "DOSPC_TIMEOUT",
     "DOSPC_DRIVE_C",
@@ -111,6 +112,13 @@ Settings Settings::from_environment() {
   } else {
     bool display = env("DISPLAY") || env("WAYLAND_DISPLAY");
     s.frontend = display ? FrontEndKind::Sdl : FrontEndKind::Headless;
+  }
+  if (const char* v = env("DOSPC_RENDER")) {
+    std::string r(v);
+    if (r == "auto") s.render = RenderKind::Auto;
+    else if (r == "gpu") s.render = RenderKind::Gpu;
+    else if (r == "software") s.render = RenderKind::Software;
+    else bad("DOSPC_RENDER", r, "auto, gpu or software");
   }
   s.script_path = host_path("DOSPC_SCRIPT", HostKind::File);
   if (const char* v = env("DOSPC_TIMEOUT")) {

@@ -54,16 +54,29 @@ TEST(Script, BadLinesAreRefusedNamingTheLine) {
   }
 }
 
+// A machine driven by the headless front end with the script in `script`.
+struct ScriptedMachine {
+  explicit ScriptedMachine(const std::filesystem::path& script) {
+    set_current_machine(&m);
+    fe = make_headless_frontend(m, script.string(), err);
+    m.set_frontend(fe.get());
+  }
+  ~ScriptedMachine() {
+    m.set_frontend(nullptr);
+    set_current_machine(nullptr);
+  }
+  Machine m{Settings{}};
+  std::string err;
+  std::unique_ptr<FrontEnd> fe;
+};
+
 TEST(Headless, ScriptEventsReachTheMachineAtTheirTimes) {
   auto dir = testsupport::fresh_dir("headless");
   testsupport::write_file(dir / "s.txt", "wait 1s\ndump " + (dir / "t.txt").string() +
                                              "\nkey X\nmouse 30 40\nwait 5s\nquit\n");
-  Machine m{Settings{}};
-  set_current_machine(&m);
-  std::string err;
-  auto fe = make_headless_frontend(m, (dir / "s.txt").string(), err);
-  ASSERT_TRUE(fe) << err;
-  m.set_frontend(fe.get());
+  ScriptedMachine pc(dir / "s.txt");
+  ASSERT_TRUE(pc.fe) << pc.err;
+  Machine& m = pc.m;
   for (char c : std::string("hello")) m.video_bios.Teletype(uint8_t(c));
   uint16_t key = m.keyboard.ReadKey();
   EXPECT_EQ(key, 0x2D78);
@@ -73,8 +86,29 @@ TEST(Headless, ScriptEventsReachTheMachineAtTheirTimes) {
   EXPECT_THROW(m.wait_until([] { return false; }, Poll::Keyboard), ProgramExit);
   EXPECT_EQ(m.mouse.x(), 30);
   EXPECT_GE(m.now(), 6'000'000) << "quit at its time";
-  m.set_frontend(nullptr);
-  set_current_machine(nullptr);
+}
+
+// A program that draws between its key polls is never idle, yet it ends with status 3
+// once the script has run out and 10 s of machine time have passed without input.
+TEST(Headless, ABusyInputLoopEndsWhenTheScriptRanOut) {
+  auto dir = testsupport::fresh_dir("headless-busy");
+  testsupport::write_file(dir / "s.txt", "wait 1s\nkey X\n");
+  ScriptedMachine pc(dir / "s.txt");
+  ASSERT_TRUE(pc.fe) << pc.err;
+  Machine& m = pc.m;
+  int status = -1;
+  try {
+    for (;;) {
+      m.note_activity();
+      m.spend(100);
+      if (m.keyboard.PeekKey()) m.keyboard.ReadKey();
+    }
+  } catch (const ProgramExit& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 3);
+  EXPECT_GE(m.now(), 11'000'000);
+  EXPECT_LT(m.now(), 11'100'000);
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ class Machine {
   void pace_to_wall();
   micros next_machine_event() const;
   void go_idle();
+  [[noreturn]] void end_starved();  // status 3: the script ran out
   void check_wall_clock();
   double wall_s() const;
 

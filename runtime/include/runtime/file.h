@@ -94,4 +94,9 @@ class File {
 // KILL: deletes a file, or every file a pattern with * and ? matches.
 void kill(std::string_view name);
 
+// Whether `base` can be the name part of a DOS file name that a program adds its own
+// extension to: not empty, and none of the characters DOS refuses in names (control
+// characters, blank, DEL, wildcards, drive and path separators, a dot of its own).
+bool usable_file_base_name(std::string_view base);
+
 }  // namespace runtime
