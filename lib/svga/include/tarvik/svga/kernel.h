@@ -326,12 +326,15 @@ struct Draw {
     dospc::Machine& m = dospc::pc();
     m.note_activity();
     const uint16_t bank = uint16_t((a >> 16) << T::BankShift());
-    if (bank != T::CurrentBank()) [[unlikely]] MoveScreenWindow(m, bank);
+    if (bank != T::CurrentBank()) [[unlikely]] return MoveScreenWindow(m, bank) + (a & 0xFFFF);
     return m.vga.window() + (a & 0xFFFF);
   }
-  // Out of line, so that the routines above need no saved registers when the window is
-  // already in place.
-  [[gnu::noinline]] static void MoveScreenWindow(dospc::Machine& m, uint16_t bank) { Window<T>::SelectBank(m, bank); }
+  // The window moved to `bank`; returns its host memory. Out of line, so that the
+  // routines above keep little across it when the window is already in place.
+  [[gnu::noinline]] static uint8_t* MoveScreenWindow(dospc::Machine& m, uint16_t bank) {
+    Window<T>::SelectBank(m, bank);
+    return m.vga.window();
+  }
 
   static void PSet(int x, int y, uint32_t color) {
     if (!Inside(x, y)) return;
