@@ -317,8 +317,9 @@ void BMP_decoder(benchmark::State& state) {
 void BMP_memcpy(benchmark::State& state) {
   std::vector<uint8_t> page(size_t(kW) * kH);
   const Bytes& file = TheFiles().bmp;
+  const size_t n = benchsupport::HiddenLength(kW);
   for (auto _ : state) {
-    for (int y = 0; y < kH; ++y) std::memcpy(page.data() + size_t(y) * kW, file.data() + 1078 + size_t(kH - 1 - y) * kW, kW);
+    for (int y = 0; y < kH; ++y) std::memcpy(page.data() + size_t(y) * kW, file.data() + 1078 + size_t(kH - 1 - y) * kW, n);
     benchmark::DoNotOptimize(page.data());
   }
   state.SetBytesProcessed(state.iterations() * kW * kH);

@@ -2,22 +2,33 @@
 // the desktop of $DISPLAY when there is no Xvfb or DOSPC_BENCH_DESKTOP=1 asks for it (the
 // key benchmarks then type into the focused window, so they run there only when asked):
 //
-//   ShowFrame800x600x8/<renderer>  a changed 800x600 8-bit frame: render, compare with the
-//                                  last, palette lookup, texture upload, present (goal
-//                                  < 4 ms), beside memcpy of the 32-bit frame's bytes
+//   ShowFrame800x600x8/<way>       a changed 800x600 8-bit frame: render, compare with the
+//                                  last, palette lookup, upload, present; auto (the
+//                                  window's own choice), gpu (SDL's accelerated renderer),
+//                                  software (the window surface); goal < 4 ms, and
+//                                  at most 1.5x the plain work below
+//   PlainSurface800x600x8          that plain work: the 8-bit frame looked up into 32 bits
+//                                  in an SDL window surface and put on the X server
 //   ShowFrame800x600x8_Unchanged   a frame time at which nothing changed (render, compare)
 //   KeyToFrame                     a key press sent through XTEST until the present of the
 //                                  frame that shows the program's reaction (goal <= 2 frames)
 //   WaitForKey10s/<how>            CPU of a program that waits 10 s for a key, by INT 16h
 //                                  AH=00h or by polling port 60h (goal < 5% of one core)
+//   Fade64Steps                    CPU of a palette fade paced by the retrace bit, measured
+//                                  as the waits are (goal < 20% of one core)
+//   WindowProgram/<program>/<way>  resident memory and threads of a program with its window
+//                                  open, started as a user starts it (goal < 40 MB, <= 4
+//                                  threads)
 #include <sys/resource.h>
 
-#include <SDL2/SDL_hints.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -66,17 +77,24 @@ double xserver_cpu_s() {
   return (utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-// A machine in 800x600x8 in a window, the picture a pattern of every colour.
+// The 800x600 8-bit test picture: a pattern of every colour.
+uint8_t PatternPixel(uint32_t i) { return uint8_t(i * 7 + i / kW); }
+
+Settings WithRender(Settings::RenderKind render) {
+  Settings s;
+  s.render = render;
+  return s;
+}
+
+// A machine in 800x600x8 in a window, the picture the pattern.
 struct WindowPc {
-  explicit WindowPc(const char* renderer) : m(Settings{}) {
+  explicit WindowPc(Settings::RenderKind render = Settings::RenderKind::Auto) : m(WithRender(render)) {
     set_current_machine(&m);
-    if (*renderer) SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer, SDL_HINT_OVERRIDE);
     window = SdlWindow::open(m, "dospc-bench", error);
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (!window) return;
     m.set_frontend(window.get());
     m.vbe.SetMode(0x103);
-    for (uint32_t i = 0; i < kW * kH; ++i) m.vga.memory()[i] = uint8_t(i * 7 + i / kW);
+    for (uint32_t i = 0; i < kW * kH; ++i) m.vga.memory()[i] = PatternPixel(i);
     window->show_frame(m);
     // The keyboard goes to this window: the pointer over it and the input focus.
     std::string id = std::to_string(window->x11_window());
@@ -114,10 +132,15 @@ void Memcpy800x600x32(benchmark::State& st) {
   }
   st.SetBytesProcessed(int64_t(st.iterations()) * kW * kH * 4);
 }
-BENCHMARK(Memcpy800x600x32)->Unit(benchmark::kMillisecond);
+// The figures that ratio lines compare are medians of repetitions: other work on the
+// machine (the X server's among it) moves single runs by tens of percent.
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(Memcpy800x600x32)->Apply(Repeated);
 
-void ShowFrame800x600x8(benchmark::State& st, const char* renderer) {
-  WindowPc pc(renderer);
+void ShowFrame800x600x8(benchmark::State& st, Settings::RenderKind render) {
+  WindowPc pc(render);
   if (!pc.usable(st)) return;
   uint32_t at = 0;
   const uint64_t presented = pc.window->stats().frames_presented;
@@ -130,12 +153,49 @@ void ShowFrame800x600x8(benchmark::State& st, const char* renderer) {
   st.counters["presented_per_call"] =
       double(pc.window->stats().frames_presented - presented) / double(st.iterations());
 }
-BENCHMARK_CAPTURE(ShowFrame800x600x8, default, "")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShowFrame800x600x8, software, "software")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ShowFrame800x600x8, opengl, "opengl")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShowFrame800x600x8, auto, Settings::RenderKind::Auto)->Apply(Repeated);
+BENCHMARK_CAPTURE(ShowFrame800x600x8, gpu, Settings::RenderKind::Gpu)->Apply(Repeated);
+BENCHMARK_CAPTURE(ShowFrame800x600x8, software, Settings::RenderKind::Software)->Apply(Repeated);
+
+// The least a changed frame costs on the window surface: the same 800x600 window, the
+// frame looked up from 8 to 32 bits straight into the surface, and the surface put on the
+// X server. No comparison, no scaling, no machine.
+void PlainSurface800x600x8(benchmark::State& st) {
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    st.SkipWithError(SDL_GetError());
+    return;
+  }
+  SDL_Window* w = SDL_CreateWindow("dospc-bench-plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW, kH, 0);
+  SDL_Surface* out = w ? SDL_GetWindowSurface(w) : nullptr;
+  if (!out || out->format->BytesPerPixel != 4 || out->w != kW || out->h != kH) {
+    st.SkipWithError("no 800x600 32-bit window surface");
+  } else {
+    std::vector<uint8_t> frame(kW * kH);
+    for (uint32_t i = 0; i < kW * kH; ++i) frame[i] = PatternPixel(i);
+    std::array<uint32_t, 256> lut;
+    for (int i = 0; i < 256; ++i) lut[size_t(i)] = SDL_MapRGB(out->format, uint8_t(i), uint8_t(i * 3), uint8_t(i * 5));
+    uint32_t at = 0;
+    for (auto _ : st) {
+      at = (at + 7919) % (kW * kH);
+      frame[at] ^= 0x55;
+      out = SDL_GetWindowSurface(w);
+      for (int y = 0; y < kH; ++y) {
+        const uint8_t* s = frame.data() + size_t(y) * kW;
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + size_t(y) * size_t(out->pitch));
+        for (int x = 0; x < kW; ++x) d[x] = lut[s[x]];
+      }
+      SDL_UpdateWindowSurface(w);
+    }
+  }
+  if (w) SDL_DestroyWindow(w);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+BENCHMARK(PlainSurface800x600x8)->Apply(Repeated);
 
 void ShowFrame800x600x8_Unchanged(benchmark::State& st) {
-  WindowPc pc("");
+  WindowPc pc;
   if (!pc.usable(st)) return;
   const uint64_t presented = pc.window->stats().frames_presented;
   for (auto _ : st) pc.window->show_frame(pc.m);
@@ -148,7 +208,7 @@ BENCHMARK(ShowFrame800x600x8_Unchanged)->Unit(benchmark::kMillisecond);
 // time runs from the moment the X server has the key until the frame with the drawing
 // has been presented.
 void KeyToFrame(benchmark::State& st) {
-  WindowPc pc("");
+  WindowPc pc;
   if (!pc.usable(st)) return;
   if (!g_may_type) {
     st.SkipWithError("not typing into the desktop (DOSPC_BENCH_DESKTOP=1 allows it)");
@@ -194,7 +254,7 @@ void KeyToFrame(benchmark::State& st) {
 BENCHMARK(KeyToFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 void WaitForKey10s(benchmark::State& st, bool by_port60) {
-  WindowPc pc("");
+  WindowPc pc;
   if (!pc.usable(st)) return;
   if (!g_may_type) {
     st.SkipWithError("not typing into the desktop (DOSPC_BENCH_DESKTOP=1 allows it)");
@@ -234,12 +294,12 @@ BENCHMARK_CAPTURE(WaitForKey10s, port60h_poll, true)->Iterations(1)->Unit(benchm
 // A palette fade as the programs pace it, by the retrace bit only: each step waits for the
 // start of a retrace. In the window a step should take one frame.
 void Fade64Steps(benchmark::State& st) {
-  WindowPc pc("");
+  WindowPc pc;
   if (!pc.usable(st)) return;
   Machine& m = pc.m;
-  double frames = 0;
+  double cpu_percent = 0;
   for (auto _ : st) {
-    const double t0 = now_s(), cpu0 = cpu_s();
+    const double t0 = now_s(), cpu0 = cpu_s(), x0 = xserver_cpu_s();
     for (int step = 0; step < 64; ++step) {
       while (m.in(0x3DA) & 8) {}
       while (!(m.in(0x3DA) & 8)) {}
@@ -247,14 +307,71 @@ void Fade64Steps(benchmark::State& st) {
       for (int i = 0; i < 768; ++i) m.out(0x3C9, uint8_t((i + step) & 63));
     }
     const double wall = now_s() - t0;
-    frames = wall / (Vga::kFrameUs / 1e6);
-    st.counters["frames_per_step"] = frames / 64;
-    st.counters["cpu_percent"] = 100 * (cpu_s() - cpu0) / wall;
+    cpu_percent = 100 * (cpu_s() - cpu0) / wall;
+    st.counters["frames_per_step"] = wall / (Vga::kFrameUs / 1e6) / 64;
+    st.counters["cpu_percent"] = cpu_percent;
+    if (g_xvfb) st.counters["xserver_cpu_percent"] = 100 * (xserver_cpu_s() - x0) / wall;
   }
+  st.SetLabel(pc.window->stats().renderer + std::string(cpu_percent < 20 ? ", goal cpu < 20%" : ", goal cpu < 20% MISSED"));
 }
 BENCHMARK(Fade64Steps)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-bool r1 = benchsupport::ratio("ShowFrame800x600x8/default", "Memcpy800x600x32", "time < 4 ms");
+// A window program as a user starts it, in a folder of its own: its resident memory
+// (now and at its peak) and its threads, once its window has been up for a second.
+void WindowProgram(benchmark::State& st, const char* program, const char* render) {
+  const std::string exe = std::string(SUITE_BIN_DIR) + "/" + program;
+  if (g_display.empty() || access(exe.c_str(), X_OK) != 0) {
+    st.SkipWithError(("no display or no " + exe).c_str());
+    return;
+  }
+  char tmpl[] = "/tmp/dospc-bench-XXXXXX";
+  if (!mkdtemp(tmpl)) {
+    st.SkipWithError("no temporary directory");
+    return;
+  }
+  const std::vector<std::string> env = {"DISPLAY=" + g_display};
+  double rss_mb = 0, peak_mb = 0, threads = 0;
+  for (auto _ : st) {
+    xtest::Child child;
+    if (!child.start({exe}, {"DISPLAY=" + g_display, "DOSPC_FRONTEND=sdl", std::string("DOSPC_RENDER=") + render},
+                     "/dev/null", "/dev/null", tmpl)) {
+      st.SkipWithError("cannot start the program");
+      break;
+    }
+    if (!xtest::run_tool({"xdotool", "search", "--sync", "--name", std::string("^") + program + "$"}, env, 15)) {
+      st.SkipWithError("its window did not show");
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::istringstream status(xtest::read_file("/proc/" + std::to_string(child.pid()) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+      const double value = std::atof(line.c_str() + line.find(':') + 1);
+      if (line.rfind("VmRSS:", 0) == 0) rss_mb = value / 1024;
+      if (line.rfind("VmHWM:", 0) == 0) peak_mb = value / 1024;
+      if (line.rfind("Threads:", 0) == 0) threads = value;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+  st.counters["rss_MB"] = rss_mb;
+  st.counters["peak_rss_MB"] = peak_mb;
+  st.counters["threads"] = threads;
+  // The goal is the window's own choice's; `gpu` on a machine without one shows what it saves.
+  const bool met = peak_mb < 40 && threads <= 4;
+  if (std::string(render) == "auto") {
+    st.SetLabel(met ? "goal < 40 MB, <= 4 threads" : "goal < 40 MB, <= 4 threads MISSED");
+  } else {
+    st.SetLabel("for comparison");
+  }
+}
+BENCHMARK_CAPTURE(WindowProgram, dospc-demo/auto, "dospc-demo", "auto")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(WindowProgram, dospc-demo/gpu, "dospc-demo", "gpu")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(WindowProgram, pixmold/auto, "pixmold", "auto")->Iterations(1)->Unit(benchmark::kSecond);
+
+bool r1 = benchsupport::ratio("ShowFrame800x600x8/auto", "Memcpy800x600x32", "time < 4 ms");
+bool r2 = benchsupport::ratio("ShowFrame800x600x8/auto", "PlainSurface800x600x8", "<= 1.5");
+bool r3 = benchsupport::ratio("ShowFrame800x600x8/software", "PlainSurface800x600x8", "<= 1.5");
+bool r4 = benchsupport::ratio("ShowFrame800x600x8/gpu", "PlainSurface800x600x8");
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // SVGA fills on an 800x600 page: CLS, FILLBOX 100x100 and 8x8, HLINE of 800 pixels at
 // 8 bits, and FILLBOX 100x100 at 32 bits, against the plain stores and the peers.
+#include <cwchar>
+
 #include "svga_peers.h"
 
 namespace {
@@ -88,9 +90,10 @@ void HLINE800_g2b(benchmark::State& st) {
   for (auto _ : st) T2::HLINE(int16_t(y++ % kH), 0, kW - 1, 9);
 }
 void HLINE800_memset(benchmark::State& st) {
+  const size_t n = benchsupport::HiddenLength(kW);
   int y = 0;
   for (auto _ : st) {
-    std::memset(Page8() + size_t(y++ % kH) * kW, 9, kW);
+    std::memset(Page8() + size_t(y++ % kH) * kW, 9, n);
     benchmark::ClobberMemory();
   }
 }
@@ -108,13 +111,17 @@ void FILLBOX100x32_g2b(benchmark::State& st) {
     T2::FILLBOX(int16_t(p.x), int16_t(p.y), int16_t(p.x + 99), int16_t(p.y + 99), 0x123456);
   }
 }
+// The fastest plain fill of 32-bit pixels: the C library's wmemset (wchar_t is 32 bits
+// here), which picks the widest stores the processor has. The compiler's own loop of
+// 32-bit stores is 16-byte SSE2 stores, about 2.4x slower here.
 void FILLBOX100x32_fill32(benchmark::State& st) {
+  static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+  const size_t n = benchsupport::HiddenLength(100);
   size_t i = 0;
   for (auto _ : st) {
     Pt p = Boxes(100)[i++ & 255];
     uint32_t* row = Page32() + size_t(p.y) * kW + size_t(p.x);
-    for (int y = 0; y < 100; ++y, row += kW)
-      for (int x = 0; x < 100; ++x) row[x] = 0x123456;
+    for (int y = 0; y < 100; ++y, row += kW) std::wmemset(reinterpret_cast<wchar_t*>(row), wchar_t(0x123456), n);
     benchmark::ClobberMemory();
   }
 }

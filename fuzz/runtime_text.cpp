@@ -2,40 +2,15 @@
 // bytes: .pm2 sprites, .CUR pointers, palette files and the directory listing are read
 // through them. Bad input may end the program with a run-time error, nothing worse.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
-#include <string>
+#include <string_view>
 
-#include "dospc/machine.h"
+#include "fuzz_machine.h"
 #include "runtime/runtime.h"
 
-namespace {
-
-dospc::Machine& machine(std::string& dir) {
-  static std::string drive;
-  static dospc::Machine* m = [] {
-    char tmpl[] = "/tmp/fuzz_runtime_text.XXXXXX";
-    if (!::mkdtemp(tmpl)) std::abort();
-    drive = tmpl;
-    dospc::Settings s;
-    s.drive_c = drive;
-    auto* made = new dospc::Machine(s);
-    dospc::set_current_machine(made);
-    return made;
-  }();
-  dir = drive;
-  return *m;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string dir;
-  machine(dir);
-  std::ofstream(dir + "/in.txt", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  fuzzpc::Machine("fuzz_runtime_text", [](dospc::Settings&) {}).WriteFile("in.txt", data, size);
   uint8_t pick = size ? data[0] : 0;
   try {
     runtime::File f("IN.TXT", runtime::Mode::Input);

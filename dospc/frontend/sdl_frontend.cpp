@@ -8,14 +8,26 @@
 //   idle()        sleeps in SDL_WaitEventTimeout until the machine's next event or host
 //                 input: a program that only waits costs next to no CPU
 //   show_frame()  renders the picture, compares it with the last one shown, and only when
-//                 it changed looks the palette up into the streaming texture and presents
-//                 it, integer-scaled when it fits the window, letterboxed otherwise
+//                 it changed looks the palette up and presents it, integer-scaled when it
+//                 fits the window, letterboxed otherwise
+//
+// Two ways to the screen, the same picture on both: SDL's accelerated renderer (the
+// palette looked up into a streaming texture, scaled by the GPU), or the window surface
+// (the palette looked up and scaled straight into the surface, put on screen without
+// OpenGL). Without a GPU, OpenGL is a software rasterizer that costs more CPU than the
+// whole frame, a thread per core and tens of MB, so there the surface is used.
 //
 // Keys that the window keeps for itself (no program sees them): Alt+Enter toggles full
 // screen, Ctrl+Alt+P saves a PNG of the screen into the current directory.
 #include "frontend/sdl_frontend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bitset>
@@ -23,7 +35,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -79,6 +93,114 @@ std::string screenshot_path(const std::string& title) {
   return {};
 }
 
+// --- choosing the way to the screen ---------------------------------------------------
+
+constexpr double kProbeTimeoutS = 10;
+
+// The OpenGL renderer that SDL's accelerated renderer gets on this display, "" when it
+// gets none. Runs in the child process that probe_gl_renderer() starts.
+std::string gl_renderer_here() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+  SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  SDL_RendererInfo info;
+  if (!r || SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return {};
+  // The renderer's context is current; glGetString(GL_RENDERER) names what draws.
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : info.name;
+}
+
+// gl_renderer_here() in a child process: loading the OpenGL driver brings its threads and
+// memory into a process for good, which is what the window surface saves. Asked once per
+// display.
+std::string probe_gl_renderer() {
+  static std::map<std::string, std::string> known;
+  const char* d = std::getenv("DISPLAY");
+  const std::string display = d ? d : "";
+  if (auto it = known.find(display); it != known.end()) return it->second;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return {};
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {};
+  }
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+    close(fds[0]);
+    // The driver's complaints would be the program's; the answer goes through the pipe.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    const std::string name = gl_renderer_here();
+    ssize_t ignored = write(fds[1], name.data(), name.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string name;
+  const double deadline = wall_now_s() + kProbeTimeoutS;
+  bool done = false;
+  while (!done) {
+    const double left = deadline - wall_now_s();
+    pollfd p{fds[0], POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, int(left * 1000) + 1) < 0) break;
+    char buf[256];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n > 0) name.append(buf, size_t(n));
+    done = n == 0;
+  }
+  close(fds[0]);
+  if (!done) {
+    kill(pid, SIGKILL);
+    name.clear();
+  }
+  int status;
+  waitpid(pid, &status, 0);
+  known[display] = name;
+  return name;
+}
+
+bool is_software_rasterizer(std::string name) {
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (name.find(soft) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A 32-bit window surface format with 8-bit red, green and blue: its shifts, or nullopt
+// for any other format.
+struct SurfacePixel {
+  int r_shift, g_shift, b_shift;
+  uint32_t opaque;  // the alpha bits, if the format has them
+  uint32_t operator()(uint32_t rgb) const {
+    return (((rgb >> 16) & 0xFF) << r_shift) | (((rgb >> 8) & 0xFF) << g_shift) |
+           ((rgb & 0xFF) << b_shift) | opaque;
+  }
+};
+std::optional<SurfacePixel> surface_pixel_for(uint32_t format) {
+  int bpp;
+  uint32_t r, g, b, a;
+  if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a)) {
+    return std::nullopt;
+  }
+  auto shift_of = [](uint32_t mask) { return mask ? __builtin_ctz(mask) : -1; };
+  for (uint32_t mask : {r, g, b}) {
+    if (mask == 0 || mask >> shift_of(mask) != 0xFF) return std::nullopt;
+  }
+  return SurfacePixel{shift_of(r), shift_of(g), shift_of(b), a};
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -87,8 +209,11 @@ struct SdlWindow::Impl {
   Machine& m;
   std::string title;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  // nullptr: frames go through the window surface
   SDL_Texture* texture = nullptr;
+  SurfacePixel surface_pixel{};       // the window surface's pixel format
+  std::vector<int> columns;           // picture column under each surface column
+  int columns_picture_w = 0;          // the picture width `columns` was made for
   int tex_w = 0, tex_h = 0;  // picture size in pixels
   int pixel_w = 1;           // window width of one picture pixel (40-column text: 2)
   bool text_mode = true;
@@ -152,11 +277,18 @@ struct SdlWindow::Impl {
     }
   }
 
-  // The picture's place in the output: the largest whole scale that fits, centred; a
-  // smaller output gets the picture scaled down with its aspect kept.
-  void place_picture() {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+  // Size of what is drawn into, in pixels (above the window size on high-density displays).
+  void output_size(int& ow, int& oh) const {
+    if (renderer) {
+      SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    } else {
+      SDL_GetWindowSizeInPixels(window, &ow, &oh);
+    }
+  }
+
+  // The picture's place in an output of ow x oh: the largest whole scale that fits,
+  // centred; a smaller output gets the picture scaled down with its aspect kept.
+  void place_picture(int ow, int oh) {
     const int dw = tex_w * pixel_w, dh = tex_h;
     if (ow <= 0 || oh <= 0 || dw <= 0 || dh <= 0) {
       dst = SDL_Rect{0, 0, 0, 0};
@@ -174,7 +306,7 @@ struct SdlWindow::Impl {
   void output_ratio(double& rx, double& ry) const {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    output_size(ow, oh);
     rx = ww > 0 ? double(ow) / ww : 1;
     ry = wh > 0 ? double(oh) / wh : 1;
   }
@@ -219,15 +351,17 @@ struct SdlWindow::Impl {
 
   // A new picture size: a texture of that size, and the window sized to it.
   bool set_picture(int w, int h, int new_pixel_w) {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!texture) {
-      std::fprintf(stderr, "dospc: cannot make a %dx%d texture: %s\n", w, h, SDL_GetError());
-      tex_w = tex_h = 0;
-      return false;
+    if (renderer) {
+      if (texture) SDL_DestroyTexture(texture);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!texture) {
+        std::fprintf(stderr, "dospc: cannot make a %dx%d texture: %s\n", w, h, SDL_GetError());
+        tex_w = tex_h = 0;
+        return false;
+      }
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     tex_w = w;
     tex_h = h;
     pixel_w = new_pixel_w;
@@ -280,20 +414,94 @@ struct SdlWindow::Impl {
   }
 
   void present() {
-    place_picture();
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    // Black bars only where the picture leaves some: a clear is one more pass over the
-    // whole window.
-    if (dst.x > 0 || dst.y > 0 || dst.w < ow || dst.h < oh) {
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
+    output_size(ow, oh);
+    place_picture(ow, oh);
+    if (renderer) {
+      // Black bars only where the picture leaves some: a clear is one more pass over the
+      // whole window.
+      if (dst.x > 0 || dst.y > 0 || dst.w < ow || dst.h < oh) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+      }
+      if (texture && dst.w > 0) SDL_RenderCopy(renderer, texture, nullptr, &dst);
+      SDL_RenderPresent(renderer);
+    } else if (!present_on_surface()) {
+      return;
     }
-    if (texture && dst.w > 0) SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    SDL_RenderPresent(renderer);
     need_present = false;
     ++stats.frames_presented;
     stats.last_present_wall_s = wall_now_s();
+  }
+
+  // The frame last shown, looked up, scaled and put into the window surface, with black
+  // bars around it. The surface is fetched anew each time: a resize replaces it.
+  bool present_on_surface() {
+    SDL_Surface* out = SDL_GetWindowSurface(window);
+    if (!out) return false;
+    place_picture(out->w, out->h);
+    const SDL_Rect bars[] = {
+        {0, 0, out->w, dst.y},
+        {0, dst.y + dst.h, out->w, out->h - dst.y - dst.h},
+        {0, dst.y, dst.x, dst.h},
+        {dst.x + dst.w, dst.y, out->w - dst.x - dst.w, dst.h},
+    };
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(out, &bar, surface_pixel(0));
+    }
+    if (dst.w > 0 && dst.h > 0) {
+      if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+      if (shown == Shown::Indexed) {
+        uint32_t lut[256];
+        for (int i = 0; i < 256; ++i) lut[i] = surface_pixel(shown_indexed.palette[i]);
+        scale_into(out, shown_indexed.pixels.data(), shown_indexed.width, shown_indexed.height,
+                   [&](uint8_t p) { return lut[p]; });
+      } else if (shown == Shown::Rgb) {
+        const SurfacePixel px = surface_pixel;
+        scale_into(out, shown_rgb.pixels.data(), shown_rgb.width, shown_rgb.height,
+                   [px](uint32_t p) { return px(p); });
+      }
+      if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    }
+    return SDL_UpdateWindowSurface(window) == 0;
+  }
+
+  // A picture of pw x ph into `out` at `dst`, each output pixel the picture pixel under
+  // its centre (as the renderer's nearest scaling); a row that repeats the one above is
+  // copied from it.
+  template <class Pixel, class Convert>
+  void scale_into(SDL_Surface* out, const Pixel* picture, int pw, int ph, Convert convert) {
+    // Locals: the stores through uint32_t* could otherwise alias this object's ints, which
+    // would then be read again after every pixel.
+    const int w = dst.w, h = dst.h;
+    if (pw <= 0 || ph <= 0 || w <= 0 || h <= 0) return;
+    if (int(columns.size()) != w || columns_picture_w != pw) {
+      columns.resize(size_t(w));
+      for (int x = 0; x < w; ++x) columns[size_t(x)] = int((2 * int64_t(x) + 1) * pw / (2 * int64_t(w)));
+      columns_picture_w = pw;
+    }
+    const int* column = columns.data();
+    const bool same_width = w == pw;
+    uint8_t* first = static_cast<uint8_t*>(out->pixels) + size_t(dst.y) * size_t(out->pitch) + size_t(dst.x) * 4;
+    const size_t pitch = size_t(out->pitch);
+    const uint32_t* above = nullptr;
+    int above_row = -1;
+    for (int y = 0; y < h; ++y) {
+      const int row = int((2 * int64_t(y) + 1) * ph / (2 * int64_t(h)));
+      auto* d = reinterpret_cast<uint32_t*>(first + size_t(y) * pitch);
+      if (row == above_row) {
+        std::memcpy(d, above, size_t(w) * 4);
+        continue;
+      }
+      const Pixel* p = picture + size_t(row) * size_t(pw);
+      if (same_width) {
+        for (int x = 0; x < w; ++x) d[x] = convert(p[x]);
+      } else {
+        for (int x = 0; x < w; ++x) d[x] = convert(p[column[x]]);
+      }
+      above = d;
+      above_row = row;
+    }
   }
 
   bool show_frame(bool force) {
@@ -327,12 +535,14 @@ struct SdlWindow::Impl {
           !set_picture(w, h, want_pixel_w)) {
         return false;
       }
+      // The surface is drawn from the shown frame at each present (it is also redrawn
+      // when exposed); the texture keeps what was uploaded.
       if (indexed) {
-        upload(next_indexed);
+        if (renderer) upload(next_indexed);
         std::swap(next_indexed, shown_indexed);
         shown = Shown::Indexed;
       } else {
-        upload(next_rgb);
+        if (renderer) upload(next_rgb);
         std::swap(next_rgb, shown_rgb);
         shown = Shown::Rgb;
       }
@@ -495,6 +705,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Machine& m, const std::string& title,
   // A click that gives the window the focus is a click of the program too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Before SDL starts here: the probe's child process must not share its connection.
+  std::string gl_renderer;
+  bool use_surface = m.settings().render == Settings::RenderKind::Software;
+  if (m.settings().render == Settings::RenderKind::Auto) {
+    gl_renderer = probe_gl_renderer();
+    use_surface = gl_renderer.empty() || is_software_rasterizer(gl_renderer);
+  }
+  // The window surface straight to the X server (or the compositor), never through a
+  // texture of OpenGL's.
+  if (use_surface) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_Quit();
@@ -521,14 +741,28 @@ std::unique_ptr<SdlWindow> SdlWindow::open(Machine& m, const std::string& title,
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!impl->renderer) {
-    error = std::string("cannot draw into the window: ") + SDL_GetError();
-    return nullptr;
+  impl->stats.gl_renderer = gl_renderer;
+  std::optional<SurfacePixel> pixel;
+  if (use_surface) pixel = surface_pixel_for(SDL_GetWindowPixelFormat(impl->window));
+  if (pixel && SDL_GetWindowSurface(impl->window)) {
+    impl->surface_pixel = *pixel;
+    impl->stats.surface = true;
+    impl->stats.renderer = "window surface";
+  } else {
+    // A window surface of another pixel format (not 32 bits of 8-bit colours) goes through
+    // SDL's software renderer, which converts, still without OpenGL; where there is no
+    // window surface at all, through whatever renderer SDL can make.
+    const uint32_t first = use_surface ? SDL_RENDERER_SOFTWARE : 0, then = use_surface ? 0 : SDL_RENDERER_SOFTWARE;
+    for (uint32_t flags : {first, then}) {
+      if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+    }
+    if (!impl->renderer) {
+      error = std::string("cannot draw into the window: ") + SDL_GetError();
+      return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name) impl->stats.renderer = info.name;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name) impl->stats.renderer = info.name;
   // Characters come from the machine's own US keyboard, not from the host's text input.
   SDL_StopTextInput();
 

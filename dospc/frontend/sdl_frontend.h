@@ -13,8 +13,10 @@ namespace dospc {
 
 class SdlWindow final : public FrontEnd {
  public:
-  // Opens the window (SDL video, renderer, streaming texture); nullptr with `error` set
-  // when no window can be opened. `m` must outlive the window.
+  // Opens the window and chooses how frames reach it (DOSPC_RENDER): SDL's accelerated
+  // renderer with a streaming texture, or, where OpenGL would be a software rasterizer
+  // or is missing, the window surface without OpenGL. nullptr with `error` set when no
+  // window can be opened. `m` must outlive the window.
   static std::unique_ptr<SdlWindow> open(Machine& m, const std::string& title,
                                          std::string& error);
   ~SdlWindow() override;
@@ -35,7 +37,10 @@ class SdlWindow final : public FrontEnd {
     double last_present_wall_s = 0; // steady clock, when the last present returned
     int picture_width = 0, picture_height = 0;
     bool fullscreen = false;
-    std::string renderer;           // SDL render driver in use
+    bool surface = false;           // frames go through the window surface, not a renderer
+    std::string renderer;           // SDL render driver in use, or "window surface"
+    std::string gl_renderer;        // the OpenGL renderer the automatic choice found
+                                    // ("" when it did not look or there was none)
   };
   const Stats& stats() const;
   // The X11 window id (0 on other video drivers), for tests that drive the window.

@@ -99,11 +99,13 @@ int run_program(const ProgramInfo& info, int argc, char** argv,
     fe->program_ended(m);
   } catch (const ProgramExit&) {
   }
-  if (m.vga.display().kind == DisplayMode::Kind::Text) {
-    std::string screen = m.video_bios.text_screen_utf8();
-    std::fwrite(screen.data(), 1, screen.size(), stdout);
-    std::fflush(stdout);
-  }
+  // The exit screen stays readable in the terminal: the text screen, or what the BIOS
+  // wrote on a graphics screen that the program ended in (a message left on it).
+  const std::string screen = m.vga.display().kind == DisplayMode::Kind::Text
+                                 ? m.video_bios.text_screen_utf8()
+                                 : m.video_bios.graphics_text_utf8();
+  std::fwrite(screen.data(), 1, screen.size(), stdout);
+  std::fflush(stdout);
   m.set_frontend(nullptr);
   set_current_machine(previous);
   return status;

@@ -49,6 +49,13 @@ Settings Settings::from_environment() {
     bool display = env("DISPLAY") || env("WAYLAND_DISPLAY");
     s.frontend = display ? FrontEndKind::Sdl : FrontEndKind::Headless;
   }
+  if (const char* v = env("DOSPC_RENDER")) {
+    std::string r(v);
+    if (r == "auto") s.render = RenderKind::Auto;
+    else if (r == "gpu") s.render = RenderKind::Gpu;
+    else if (r == "software") s.render = RenderKind::Software;
+    else bad("DOSPC_RENDER", r, "auto, gpu or software");
+  }
   if (const char* v = env("DOSPC_SCRIPT")) s.script_path = v;
   if (const char* v = env("DOSPC_TIMEOUT")) {
     char* end = nullptr;

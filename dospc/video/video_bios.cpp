@@ -127,6 +127,7 @@ void VideoBios::ResetTextState() {
     mem.write16(bda::kCharHeight, uint16_t(grid.char_height));
   }
   mem.write16(bda::kCursorPos, 0);
+  graphics_text_.clear();
 }
 
 uint8_t VideoBios::current_mode() const { return m_.memory.read8(bda::kVideoMode); }
@@ -215,6 +216,10 @@ void VideoBios::Teletype(uint8_t ch, uint8_t colour) {
 }
 
 void VideoBios::GraphicsTeletype(uint8_t ch, uint8_t colour) {
+  if (ch != '\r' && ch != 0x07) {
+    if (graphics_text_.size() >= kGraphicsTextLimit) graphics_text_.erase(0, kGraphicsTextLimit / 2);
+    graphics_text_ += char(ch);
+  }
   Vga& vga = m_.vga;
   const DisplayMode& d = vga.display();
   const GraphicsGrid grid = graphics_grid(d);
@@ -313,6 +318,25 @@ std::string VideoBios::text_screen_utf8() const {
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   std::string out;
   for (auto& l : lines) out += l + "\n";
+  return out;
+}
+
+std::string VideoBios::graphics_text_utf8() const {
+  std::string out;
+  size_t line_start = 0;
+  for (char ch : graphics_text_) {
+    const uint8_t c = uint8_t(ch);
+    if (c == '\n') {
+      while (out.size() > line_start && out.back() == ' ') out.pop_back();
+      out += '\n';
+      line_start = out.size();
+    } else if (c == '\b') {
+      if (out.size() > line_start) out.pop_back();
+    } else {
+      append_utf8(out, c == 0 ? U' ' : rom::kCp437ToUnicode[c]);
+    }
+  }
+  if (out.size() > line_start) out += '\n';
   return out;
 }
 

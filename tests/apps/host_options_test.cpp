@@ -7,7 +7,7 @@ namespace {
 
 using namespace testsupport;
 
-const char* const kPrograms[] = {"pixmold", "pmhelp", "tvview", "mousedemo", "dospc-demo"};
+const char* const kPrograms[] = {"pixmold", "pmhelp", "tvbuild", "ptredit", "tvview", "mousedemo", "dospc-demo"};
 
 std::string exe(const std::string& name) { return std::string(SUITE_BIN_DIR) + "/" + name; }
 

@@ -276,3 +276,17 @@ TEST(TvbuildComponents, WithoutExpandedMemoryADescriptionIsAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Too little expanded memory for a description's picture ends the builder with the
+// library's message, drawn where the screen is; the terminal is told it too.
+TEST(TvbuildComponents, OutOfExpandedMemoryEndsWithTheMessageInTheTerminal) {
+  auto dir = fresh_dir("tvb-lowems");
+  std::string script = kOpenComponents + kPark + ClickLibraryInfo(kRowSVGA) + "wait 500ms\n";
+  RunResult r = run_headless(kTvbuild, dir, script, {}, {{"DOSPC_EMS_KB", "64"}});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("Error:Out of expanded memory\n"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -41,6 +41,12 @@ TEST(DemoRun, ExitStatuses) {
   RunResult setting = run_headless(kDemo, dir, "", {}, {{"DOSPC_VESA_GRANULARITY_KB", "3"}});
   EXPECT_EQ(setting.status, 2);
   EXPECT_NE(setting.err.find("DOSPC_VESA_GRANULARITY_KB"), std::string::npos) << setting.err;
+  for (std::string value : {"fast", "GPU"}) {
+    RunResult render = run_headless(kDemo, dir, "", {}, {{"DOSPC_RENDER", value}});
+    EXPECT_EQ(render.status, 2) << value;
+    EXPECT_NE(render.err.find("DOSPC_RENDER=" + value + ": expected auto, gpu or software"), std::string::npos)
+        << render.err;
+  }
   RunResult quit = run_headless(kDemo, dir, "wait 1s\nquit\n");
   EXPECT_EQ(quit.status, 0);
   RunResult no_vesa = run_headless(kDemo, dir, "", {}, {{"DOSPC_VESA", "off"}});

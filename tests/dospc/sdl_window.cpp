@@ -1,7 +1,9 @@
 // The window front end in a real window on a virtual X server (Xvfb), driven by real
 // key and pointer events (xdotool): the demonstration program end to end, then the
-// keyboard, the mouse and the picture's placement with a machine in this process.
-// Skipped when Xvfb or xdotool is missing; every wait is bounded.
+// keyboard, the mouse and the picture's placement with a machine in this process. What
+// the picture goes through (SDL's renderer, which on Xvfb is OpenGL's software
+// rasterizer, or the window surface) is run both ways. Skipped when Xvfb or xdotool is
+// missing; every wait is bounded.
 #if __has_include(<SDL2/SDL.h>)
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -119,13 +121,18 @@ size_t differing_pixels(const Grab& a, const Grab& b) {
 
 class DemoProgram {
  public:
-  DemoProgram(const VirtualDisplay& x, const std::string& dir) : dir_(dir) {
+  DemoProgram(const VirtualDisplay& x, const std::string& dir, const std::string& render = "auto")
+      : dir_(dir) {
     std::string exe = std::string(SUITE_BIN_DIR) + "/dospc-demo";
     started_ = std::filesystem::exists(exe) &&
-               child_.start({exe}, {"DISPLAY=" + x.display(), "DOSPC_FRONTEND=sdl"},
+               child_.start({exe}, {"DISPLAY=" + x.display(), "DOSPC_FRONTEND=sdl", "DOSPC_RENDER=" + render},
                             dir + "/out.txt", dir + "/err.txt", dir);
   }
   bool started() const { return started_; }
+  // Whether the program has an OpenGL library loaded.
+  bool loaded_opengl() const {
+    return xtest::read_file("/proc/" + std::to_string(child_.pid()) + "/maps").find("/libGL") != std::string::npos;
+  }
   std::optional<int> wait(double s) { return child_.wait(s); }
   std::string out() const { return xtest::read_file(dir_ + "/out.txt"); }
   std::string err() const { return xtest::read_file(dir_ + "/err.txt"); }
@@ -146,8 +153,15 @@ std::string demo_window(const VirtualDisplay& x) {
   return id;
 }
 
-TEST_F(SdlWindowTest, DemoShowsItsPictureTakesAScreenshotAndReadsAKey) {
-  DemoProgram demo(x(), dir_);
+// DOSPC_RENDER, and whether the program then loads OpenGL.
+struct RenderCase {
+  const char* render;
+  bool opengl;
+};
+class SdlDemoTest : public SdlWindowTest, public ::testing::WithParamInterface<RenderCase> {};
+
+TEST_P(SdlDemoTest, ShowsItsPictureTakesAScreenshotAndReadsAKey) {
+  DemoProgram demo(x(), dir_, GetParam().render);
   ASSERT_TRUE(demo.started()) << "no " << SUITE_BIN_DIR << "/dospc-demo";
   std::string window = demo_window(x());
   ASSERT_FALSE(window.empty()) << "no window titled dospc-demo; stderr: " << demo.err();
@@ -182,6 +196,9 @@ TEST_F(SdlWindowTest, DemoShowsItsPictureTakesAScreenshotAndReadsAKey) {
     return differing_pixels(screen, shot) == 0;
   }, 5s)) << differing_pixels(screen, shot) << " pixels of the window differ from the screenshot";
 
+  // Xvfb has no GPU: the automatic choice keeps OpenGL out of the program.
+  EXPECT_EQ(demo.loaded_opengl(), GetParam().opengl);
+
   // A key: the demo goes back to text mode, tells which key it was, ends with status 0,
   // and its text screen goes to standard output.
   ASSERT_TRUE(xdotool({"key", "a"}));
@@ -191,6 +208,11 @@ TEST_F(SdlWindowTest, DemoShowsItsPictureTakesAScreenshotAndReadsAKey) {
   EXPECT_NE(demo.out().find("Key pressed: scan code 1Eh, character 61h."), std::string::npos)
       << "stdout: " << demo.out();
 }
+
+INSTANTIATE_TEST_SUITE_P(Render, SdlDemoTest,
+                         ::testing::Values(RenderCase{"auto", false}, RenderCase{"software", false},
+                                           RenderCase{"gpu", true}),
+                         [](const auto& info) { return std::string(info.param.render); });
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsTheProgramWithStatus0) {
   DemoProgram demo(x(), dir_);
@@ -255,7 +277,9 @@ class SdlMachineTest : public SdlWindowTest {
     if (const char* d = std::getenv("DISPLAY")) saved_display_ = d;
     setenv("DISPLAY", x().display().c_str(), 1);
     display_set_ = true;
-    machine_ = std::make_unique<Machine>(Settings{});
+    Settings settings;
+    settings.render = render();
+    machine_ = std::make_unique<Machine>(settings);
     previous_ = set_current_machine(machine_.get());
     std::string error;
     window_ = SdlWindow::open(*machine_, "dospc-window-test", error);
@@ -263,7 +287,10 @@ class SdlMachineTest : public SdlWindowTest {
     machine_->set_frontend(window_.get());
     id_ = std::to_string(window_->x11_window());
     ASSERT_NE(id_, "0");
+    // Xvfb has no GPU, so only `gpu` takes SDL's renderer.
+    EXPECT_EQ(window_->stats().surface, render() != Settings::RenderKind::Gpu) << window_->stats().renderer;
   }
+  virtual Settings::RenderKind render() const { return Settings::RenderKind::Auto; }
   void TearDown() override {
     if (machine_) machine_->set_frontend(nullptr);
     window_.reset();
@@ -324,6 +351,31 @@ class SdlMachineTest : public SdlWindowTest {
     m().mouse.Call(r);
   }
 
+  // Waits until the window shows a w x h picture whose pixel (x, y) is want(x, y)
+  // (0xRRGGBB) with its top left corner at (x0, y0) of the window, pixel for pixel; the
+  // number of pixels that differ at the end.
+  template <class Want>
+  size_t wait_for_picture(int w, int h, Want want, int x0 = 0, int y0 = 0) {
+    size_t differ = size_t(-1);
+    eventually([&] {
+      run_for(30ms);
+      auto g = geometry(id_);
+      if (!g) return false;
+      Grab screen = x().grab(g->x + x0, g->y + y0, w, h);
+      if (screen.width != w) return false;
+      differ = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) differ += screen.at(x, y) != (want(x, y) & 0xFFFFFF);
+      }
+      return differ == 0;
+    }, 5s);
+    return differ;
+  }
+  size_t wait_for_picture(const IndexedFrame& f, int x0 = 0, int y0 = 0) {
+    return wait_for_picture(f.width, f.height, [&](int x, int y) { return f.palette[f.pixels[size_t(y) * f.width + x]]; },
+                            x0, y0);
+  }
+
   std::optional<std::string> saved_display_;
   bool display_set_ = false;
   std::unique_ptr<Machine> machine_;
@@ -331,6 +383,25 @@ class SdlMachineTest : public SdlWindowTest {
   std::unique_ptr<SdlWindow> window_;
   std::string id_;
 };
+
+// Fills the shown page with a pattern that tells every pixel's place.
+void draw_pattern(Machine& m) {
+  const DisplayMode& d = m.vga.display();
+  for (int y = 0; y < d.height; ++y) {
+    for (int x = 0; x < d.width; ++x) m.vga.memory()[d.start + y * d.pitch + x] = uint8_t((x + 3 * y) % 64 + 32);
+  }
+}
+
+// The tests of what the window shows, run on both ways to the screen.
+class SdlPathTest : public SdlMachineTest, public ::testing::WithParamInterface<Settings::RenderKind> {
+ protected:
+  Settings::RenderKind render() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Render, SdlPathTest,
+                         ::testing::Values(Settings::RenderKind::Software, Settings::RenderKind::Gpu),
+                         [](const auto& info) {
+                           return std::string(info.param == Settings::RenderKind::Gpu ? "gpu" : "software");
+                         });
 
 TEST_F(SdlMachineTest, KeysArriveAsSet1CodesAndUsCharacters) {
   focus();
@@ -408,8 +479,13 @@ TEST_F(SdlMachineTest, AHeldKeyRepeatsAtTheMachinesRateNotTheHosts) {
 }
 
 // Without a window manager X leaves the window's size alone, so this checks SDL's own
-// state of the window, and that Enter never reaches the program.
-TEST_F(SdlMachineTest, AltEnterTogglesFullScreenWithoutReachingTheProgram) {
+// state of the window, that Enter never reaches the program, and the picture after.
+TEST_P(SdlPathTest, AltEnterTogglesFullScreenWithoutReachingTheProgram) {
+  set_mode(0x101);  // 640x480, 256 colours
+  draw_pattern(m());
+  IndexedFrame f;
+  ASSERT_TRUE(render_indexed(m(), f));
+  ASSERT_EQ(wait_for_picture(f), 0u);
   focus();
   drain_keys();
   ASSERT_TRUE(xdotool({"key", "alt+Return"}));
@@ -418,9 +494,28 @@ TEST_F(SdlMachineTest, AltEnterTogglesFullScreenWithoutReachingTheProgram) {
   ASSERT_TRUE(run_until([&] { return !window_->stats().fullscreen; }));
   ASSERT_TRUE(run_until([&] { return m().keyboard.port60() == 0xB8; }));  // Alt let go
   EXPECT_TRUE(drain_keys().empty()) << "Enter reached the program";
+  // Without a window manager SDL keeps the desktop's size for the window after full
+  // screen; a resize brings both back to one size, and the picture to its place.
+  ASSERT_TRUE(xdotool({"windowsize", id_, "800", "600"}));
+  EXPECT_EQ(wait_for_picture(f, 80, 60), 0u) << "pixels differ from the picture after full screen";
 }
 
-TEST_F(SdlMachineTest, ThePointerMovesTheDriverAndFiresItsHandler) {
+TEST_P(SdlPathTest, ADirectColourScreenShowsItsPixels) {
+  set_mode(0x112);  // 640x480, 24 bits a pixel
+  const DisplayMode& d = m().vga.display();
+  ASSERT_EQ(d.bits, 24);
+  for (int y = 0; y < d.height; ++y) {
+    for (int x = 0; x < d.width; ++x) {
+      uint8_t* p = m().vga.memory() + d.start + y * d.pitch + x * 3;
+      p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = uint8_t(x ^ y);  // blue, green, red
+    }
+  }
+  EXPECT_EQ(wait_for_picture(d.width, d.height, [](int x, int y) {
+              return uint32_t(uint8_t(x ^ y)) << 16 | uint32_t(uint8_t(y)) << 8 | uint8_t(x);
+            }), 0u);
+}
+
+TEST_P(SdlPathTest, ThePointerMovesTheDriverAndFiresItsHandler) {
   set_mode(0x101);  // 640x480, 256 colours
   mouse_call(0x0007, 0, 639);
   mouse_call(0x0008, 0, 479);
@@ -484,7 +579,7 @@ TEST_F(SdlMachineTest, ThePointerMovesTheDriverAndFiresItsHandler) {
   EXPECT_EQ(m().mouse.y(), 120);
 }
 
-TEST_F(SdlMachineTest, TextScreenShowsItsCellsTheBlinkingCursorAndTheDriversPointer) {
+TEST_P(SdlPathTest, TextScreenShowsItsCellsTheBlinkingCursorAndTheDriversPointer) {
   for (char c : std::string("AB")) m().video_bios.Teletype(uint8_t(c));
   std::optional<Geometry> g;
   ASSERT_TRUE(eventually([&] {
@@ -538,15 +633,7 @@ TEST_F(SdlMachineTest, TextScreenShowsItsCellsTheBlinkingCursorAndTheDriversPoin
   }, 5s)) << "no pointer cell at column 10, row 3";
 }
 
-// Fills the shown 320x200 page with a pattern that tells every pixel's place.
-void draw_pattern(Machine& m) {
-  const DisplayMode& d = m.vga.display();
-  for (int y = 0; y < d.height; ++y) {
-    for (int x = 0; x < d.width; ++x) m.vga.memory()[d.start + y * d.pitch + x] = uint8_t((x + 3 * y) % 64 + 32);
-  }
-}
-
-TEST_F(SdlMachineTest, ThePictureScalesByWholeStepsAndLetterboxes) {
+TEST_P(SdlPathTest, ThePictureScalesByWholeStepsAndLetterboxes) {
   m().video_bios.SetMode(0x13);
   draw_pattern(m());
   IndexedFrame f;
@@ -624,6 +711,38 @@ TEST_F(SdlMachineTest, ThePictureScalesByWholeStepsAndLetterboxes) {
     EXPECT_TRUE(run_until([&] { return m().mouse.x() == px && m().mouse.y() == py; }, 5s))
         << m().mouse.x() << "," << m().mouse.y() << " for " << px << "," << py;
   }
+}
+
+// A 16-bit display: the window surface is not the 32-bit one that the window draws into,
+// so `software` goes through SDL's software renderer, which converts.
+TEST(SdlWindow16BitDisplay, SoftwareGoesThroughSdlsSoftwareRenderer) {
+  std::string why;
+  auto x16 = VirtualDisplay::start(why, 16);
+  if (!x16) GTEST_SKIP() << why;
+  std::optional<std::string> saved;
+  if (const char* d = std::getenv("DISPLAY")) saved = d;
+  setenv("DISPLAY", x16->display().c_str(), 1);
+  Settings settings;
+  settings.render = Settings::RenderKind::Software;
+  Machine m(settings);
+  Machine* previous = set_current_machine(&m);
+  std::string error;
+  auto window = SdlWindow::open(m, "dospc-16-bit-test", error);
+  if (window) {
+    EXPECT_FALSE(window->stats().surface);
+    EXPECT_EQ(window->stats().renderer, "software");
+    m.video_bios.SetMode(0x13);
+    EXPECT_TRUE(window->show_frame(m));
+    EXPECT_EQ(window->stats().picture_width, 320);
+  }
+  window.reset();
+  set_current_machine(previous);
+  if (saved) {
+    setenv("DISPLAY", saved->c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
+  ASSERT_TRUE(error.empty()) << error;
 }
 
 }  // namespace

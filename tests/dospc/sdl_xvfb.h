@@ -174,8 +174,9 @@ class VirtualDisplay {
  public:
   static constexpr int kWidth = 1024, kHeight = 768;
 
-  // nullptr with `why` set when there is no Xvfb or it does not start.
-  static std::unique_ptr<VirtualDisplay> start(std::string& why) {
+  // nullptr with `why` set when there is no Xvfb or it does not start. Screens of a depth
+  // other than 24 cannot be grabbed.
+  static std::unique_ptr<VirtualDisplay> start(std::string& why, int depth = 24) {
     if (find_program("Xvfb").empty()) {
       why = "Xvfb is not installed (Debian package xvfb)";
       return nullptr;
@@ -194,7 +195,7 @@ class VirtualDisplay {
     }
     // Xvfb writes the display number it chose to the descriptor -displayfd names.
     std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                     "-screen", "0", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
+                                     "-screen", "0", std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x" + std::to_string(depth),
                                      "-fbdir", d->dir_, "-nolisten", "tcp", "-noreset"};
     bool started = d->server_.start(argv, {}, "/dev/null", d->dir_ + "/xvfb.log");
     close(fds[1]);

@@ -51,6 +51,10 @@ class MouseDriver {
   uint16_t mickey_ratio_x() const { return mickeys_x_; }
   uint16_t mickey_ratio_y() const { return mickeys_y_; }
   uint16_t double_speed_threshold() const { return threshold_; }
+  // As function 1Ah set them (BX, CX, DX).
+  uint16_t sensitivity_x() const { return sens_x_; }
+  uint16_t sensitivity_y() const { return sens_y_; }
+  uint16_t sensitivity_threshold() const { return sens_threshold_; }
 
   // Called when a program moves the pointer itself (function 04h), so that a window
   // front end can move the host pointer along.

@@ -11,8 +11,13 @@ namespace dospc {
 
 struct Settings {
   enum class FrontEndKind { Headless, Sdl };
+  // How the window puts frames on screen: through SDL's accelerated renderer (Gpu), or
+  // through the window surface without OpenGL (Software); Auto picks Software when the
+  // OpenGL renderer is a software rasterizer or there is none.
+  enum class RenderKind { Auto, Gpu, Software };
 
   FrontEndKind frontend = FrontEndKind::Headless;
+  RenderKind render = RenderKind::Auto;  // DOSPC_RENDER
   std::string script_path;          // DOSPC_SCRIPT
   double timeout_s = 120;           // DOSPC_TIMEOUT: wall-clock limit of a headless run
   std::string drive_c;              // DOSPC_DRIVE_C (empty: the current directory)

@@ -127,10 +127,16 @@ class VideoBios {
 
   // Text screen as UTF-8 lines, trailing blanks trimmed (for dumps and program end).
   std::string text_screen_utf8() const;
+  // What the teletype wrote on the graphics screen since the last mode set (the last
+  // kGraphicsTextLimit characters), as UTF-8 lines: how a program that ends in a graphics
+  // mode with a message on it still tells the terminal why.
+  std::string graphics_text_utf8() const;
+  static constexpr size_t kGraphicsTextLimit = 4096;
 
  private:
   void GraphicsTeletype(uint8_t ch, uint8_t colour);
   Machine& m_;
+  std::string graphics_text_;  // code page 437, CR dropped
 };
 
 class Vbe {

@@ -22,7 +22,8 @@ void PRINT(int16_t X, int16_t Y, std::string_view text, int32_t C, int32_t B) {
   if (text.empty() || Screen.FontHeight == 0) return;
   static std::vector<uint8_t> table;
   const svgacore::FontImage f =
-      svgacore::CopyFontTable(Screen.FontSegment, Screen.FontOffset, Screen.FontWidth, Screen.FontHeight, table);
+      svgacore::FontTable(Screen.FontSegment, Screen.FontOffset, Screen.FontWidth, Screen.FontHeight,
+                          Screen.DrawSegment, table);
   svgacore::WithFormat(Screen.BitsPerPixel, [&](auto px) {
     svgacore::Text<Target, decltype(px)>::Print(X, Y, text, f, C >= 0, uint32_t(C), B >= 0, uint32_t(B));
   });

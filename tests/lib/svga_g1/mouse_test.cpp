@@ -134,6 +134,40 @@ TEST_F(G1Mouse, SetMouseSensitivityAlsoSetsTheDoubleSpeedThreshold) {
   EXPECT_EQ(m().mouse.double_speed_threshold(), 64);
 }
 
+// A mode set gives the driver the module's range, sensitivity, double-speed threshold
+// and mickey ratio, from a driver state that differs in each of them; the 320x200 mode
+// sets only the range.
+TEST_F(G1Mouse, ModeSetsGiveTheDriverRangeAndSpeed) {
+  const struct {
+    const char* mode;
+    void (*set)();
+    int width, height;
+    bool speed;
+  } cases[] = {{"800x600", g1::Set800x600, 800, 600, true},
+               {"640x480", g1::Set640x480, 640, 480, true},
+               {"320x200", g1::Set320x200, 320, 200, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Boot();
+    svgacore::MouseRangeCall(5, 6, 50, 60);
+    svgacore::MouseCall(0x001A, 11, 22, 33);
+    svgacore::MouseCall(0x0013, 0, 0, 7);
+    svgacore::MouseCall(0x000F, 0, 3, 5);
+    c.set();
+    auto& d = m().mouse;
+    EXPECT_EQ(d.min_x(), 0);
+    EXPECT_EQ(d.max_x(), c.width);
+    EXPECT_EQ(d.min_y(), 0);
+    EXPECT_EQ(d.max_y(), c.height);
+    EXPECT_EQ(d.sensitivity_x(), c.speed ? 32 : 11);
+    EXPECT_EQ(d.sensitivity_y(), c.speed ? 64 : 22);
+    EXPECT_EQ(d.sensitivity_threshold(), c.speed ? 64 : 33);
+    EXPECT_EQ(d.double_speed_threshold(), c.speed ? 64 : 7);
+    EXPECT_EQ(d.mickey_ratio_x(), c.speed ? 8 : 3);
+    EXPECT_EQ(d.mickey_ratio_y(), c.speed ? 16 : 5);
+  }
+}
+
 TEST_F(G1Mouse, CoreMouseShapeHidesCopiesAndShows) {
   g1::Set640x480();
   T::CLS(9);

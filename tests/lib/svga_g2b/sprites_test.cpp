@@ -169,6 +169,49 @@ TEST_F(G2bSprites, PrintInDirectColourAndInTheViewport) {
   EXPECT_EQ(bg, want.bg);
 }
 
+// The three BIOS fonts (the 8x14 and 8x16 tables read where they lie, the 8x8 one
+// copied), codes past 127 included, on the screen at 8 bits: cells cut by every edge,
+// rows across the end of a window position (row 102 of 640 x 480 at column 256), one
+// line in one piece; and into an EMS buffer.
+TEST_F(G2bSprites, PrintWithEachBiosFont) {
+  g2b::Set640x480(8);
+  const std::string text = "Ab\xDB\x81 9";
+  const struct {
+    int nr;
+    uint8_t bh;
+  } fonts[] = {{0, 0x03}, {1, 0x06}, {2, 0x02}};
+  const std::pair<int, int> spots[] = {{-9, 3}, {-3, 3}, {600, 3}, {620, 470}, {230, 95}, {250, 90}, {300, 200}};
+  for (const auto& f : fonts) {
+    int h = 0;
+    const auto glyphs = libtest::RomGlyphs(m(), f.bh, h);
+    g2b::SetROMFont(f.nr);
+    for (auto [x, y] : spots) {
+      for (int32_t b : {1, -1}) {
+        SCOPED_TRACE(::testing::Message() << "font " << f.nr << " at " << x << "," << y << " bg " << b);
+        T::CLS(7);
+        T::PRINT(int16_t(x), int16_t(y), text, 12, b);
+        const auto want = libtest::ModelText(x, y, text, glyphs, 8, h, 640, 480);
+        EXPECT_EQ(Find8(0, 640, 640, 480, 12), want.fg);
+        if (b >= 0) EXPECT_EQ(Find8(0, 640, 640, 480, 1), want.bg);
+        else EXPECT_EQ(Find8(0, 640, 640, 480, 7).size(), size_t(640 * 480) - want.fg.size());
+      }
+    }
+  }
+  const uint16_t handle = g2b::AllExpMem(100 * 50);
+  g2b::DefineEMSbufferSize(handle, 99, 49, 0);
+  g2b::SetROMFont(1);
+  T::CLS(7);
+  T::PRINT(-4, 40, text, 12, 1);
+  int h = 0;
+  const auto g16 = libtest::RomGlyphs(m(), 0x06, h);
+  const auto want = libtest::ModelText(-4, 40, text, g16, 8, h, 100, 50);
+  Points fg;
+  for (int i = 0; i < 5000; ++i)
+    if (m().ems.page_data(handle, 0)[i] == 12) fg.insert({i % 100, i / 100});
+  EXPECT_EQ(fg, want.fg);
+  g2b::Setpage(0);
+}
+
 TEST_F(G2bSprites, PrintAndPutMixThroughTheBlenderMap) {
   g2b::Set640x480(8);
   int h = 0;

@@ -23,12 +23,27 @@ struct FontImage {
   size_t size = SIZE_MAX;
 };
 
-// The 256 glyphs of a font table at segment:offset of the machine's memory, copied into
-// `out` (the BIOS 8x8 table is simply read past its 128th glyph).
-inline FontImage CopyFontTable(uint16_t segment, uint16_t offset, uint16_t width, uint16_t height,
-                               std::vector<uint8_t>& out) {
-  out.resize(size_t(256) * height);
-  dospc::pc().memory.copy_out(out.data(), dospc::FarPtr{segment, offset}.linear(), out.size());
+// The 256 glyphs of a font table at segment:offset of the machine's memory, for one
+// PRINT that draws through the window at A000h or an EMS frame at `draw_segment`. A table
+// inside one 16 KB chunk of memory that such drawing does not remap (the BIOS 8x14 and
+// 8x16 tables in the video ROM) is read where it lies: no copy per call. Any other is
+// copied into `out` (the BIOS 8x8 table is simply read past its 128th glyph, across the
+// end of its chunk).
+inline FontImage FontTable(uint16_t segment, uint16_t offset, uint16_t width, uint16_t height,
+                           uint16_t draw_segment, std::vector<uint8_t>& out) {
+  const uint32_t at = dospc::FarPtr{segment, offset}.linear();
+  const size_t bytes = size_t(256) * height;
+  auto remapped = [&](uint16_t window) {
+    const unsigned chunk = dospc::Memory::chunk_of(at), first = dospc::Memory::chunk_of(uint32_t(window) << 4);
+    return chunk >= first && chunk < first + 0x10000 / dospc::Memory::kChunkSize;
+  };
+  auto& memory = dospc::pc().memory;
+  if (bytes <= dospc::Memory::bytes_left_in_chunk(at) && !remapped(dospc::kVideoWindowSegment) &&
+      !remapped(draw_segment)) {
+    return {memory.ptr(at), width, height, bytes};
+  }
+  out.resize(bytes);
+  memory.copy_out(out.data(), at, out.size());
   return {out.data(), width, height, out.size()};
 }
 
@@ -76,43 +91,68 @@ struct Text {
       const uint8_t* const glyphs = f.glyphs;
       const char* const chars = text.data();
       const size_t height = f.height, size = f.size;
-      for (int r = r0; r < r1; ++r) {
-        auto bits = [&](size_t i) {
-          const size_t at = size_t(uint8_t(chars[i])) * height + size_t(r);
-          return at < size ? glyphs[at] : uint8_t(0);
-        };
+      auto bits = [=](size_t i, int r) {
+        const size_t at = size_t(uint8_t(chars[i])) * height + size_t(r);
+        return at < size ? glyphs[at] : uint8_t(0);
+      };
+      // Row r of the visible cells pixel by pixel through the pixel store.
+      auto pixel_row = [&](int r) {
         const uint32_t a = g.Address(x + int(col0), y + r);
-        if constexpr (B == 1 && M == Mix::Opaque) {
-          // The whole visible row in one window piece, with room for an 8-byte store
-          // from its last column: eight pixels at a time.
-          uint32_t run;
-          uint8_t* p = w.At(a, run);
-          if (run >= uint32_t(col1 - col0) + 7) {
-            const Colors8 k{pf.pattern, pb.pattern, fg_mask, bg_mask};
-            size_t i = first;
-            // A first cell cut by the left clip edge.
-            if (col0 > int64_t(i) * width) {
-              Row8(p, bits(i), int(col0 - int64_t(i) * width), int(std::min(width, right - int64_t(i) * width)), k);
-              p += (int64_t(i) + 1) * width - col0;
-              ++i;
-            }
-            // Whole cells, then a last one cut by the right clip edge.
-            const size_t whole = int64_t(end) * width > right ? end - 1 : end;
-            if (width == 8) {
-              for (; i < whole; ++i, p += 8) Cell8(p, bits(i), k);
-            } else {
-              for (; i < whole; ++i, p += width) Row8(p, bits(i), 0, int(width), k);
-            }
-            if (i < end) Row8(p, bits(i), 0, int(right - int64_t(i) * width), k);
-            continue;
-          }
-        }
         for (size_t i = first; i < end; ++i) {
           const int64_t cell = int64_t(i) * width;
           const int c0 = int(std::max<int64_t>(0, left - cell)), c1 = int(std::min(width, right - cell));
-          CellRow<M>(w, a + uint32_t(cell + c0 - col0) * B, bits(i), c0, c1, fg_on, pf, bg_on, pb);
+          CellRow<M>(w, a + uint32_t(cell + c0 - col0) * B, bits(i, r), c0, c1, fg_on, pf, bg_on, pb);
         }
+      };
+      if constexpr (B == 1 && M == Mix::Opaque) {
+        const uint32_t span = uint32_t(col1 - col0);
+        const Colors8 k{pf.pattern, pb.pattern, fg_mask, bg_mask};
+        // The same in every row: a first cell cut by the left clip edge (its columns
+        // lead0..lead1 - 1), whole cells from `from` to `whole`, and a last cell cut by
+        // the right clip edge (its columns 0..tail1 - 1).
+        const bool lead = col0 > int64_t(first) * width;
+        const int lead0 = int(col0 - int64_t(first) * width);
+        const int lead1 = int(std::min(width, right - int64_t(first) * width));
+        const size_t from = first + (lead ? 1 : 0);
+        const size_t whole = int64_t(end) * width > right ? end - 1 : end;
+        const int tail1 = int(right - int64_t(whole) * width);
+        const int64_t lead_bytes = lead ? int64_t(from) * width - col0 : 0;
+        // Rows ra..rb - 1 of the visible cells, p at the first row's first visible column,
+        // eight pixels at a time: cell after cell, each down its rows. Each row has room
+        // for an 8-byte store from its last column. Everything read is a copy, so that the
+        // stores through p need not be assumed to change it.
+        auto cells = [=](uint8_t* p, int ra, int rb, uint32_t pitch) __attribute__((always_inline)) {
+          auto column = [&](uint8_t* q, size_t i, int c0, int c1) __attribute__((always_inline)) {
+            const size_t glyph = size_t(uint8_t(chars[i])) * height;
+            if (glyph + size_t(rb) > size) {
+              for (int r = ra; r < rb; ++r, q += pitch) Row8(q, bits(i, r), c0, c1, k);
+            } else if (c0 == 0 && c1 == 8) {
+              for (int r = ra; r < rb; ++r, q += pitch) Cell8(q, glyphs[glyph + size_t(r)], k);
+            } else {
+              for (int r = ra; r < rb; ++r, q += pitch) Row8(q, glyphs[glyph + size_t(r)], c0, c1, k);
+            }
+          };
+          if (lead) {
+            column(p, first, lead0, lead1);
+            p += lead_bytes;
+          }
+          size_t i = from;
+          for (; i < whole; ++i, p += width) column(p, i, 0, int(width));
+          if (i < end) column(p, i, 0, tail1);
+        };
+        // Every visible row in one window piece (a line of text mostly is): the window
+        // is placed once. Else row by row, each in one piece where it can be.
+        uint32_t run;
+        uint8_t* p = w.At(g.Address(x + int(col0), y + r0), run);
+        if (run >= uint32_t(r1 - r0 - 1) * g.bpl + span + 7) return cells(p, r0, r1, g.bpl);
+        for (int r = r0; r < r1; ++r) {
+          p = w.At(g.Address(x + int(col0), y + r), run);
+          if (run >= span + 7) cells(p, r, r + 1, 0);
+          else pixel_row(r);
+        }
+        return;
       }
+      for (int r = r0; r < r1; ++r) pixel_row(r);
     });
   }
 
