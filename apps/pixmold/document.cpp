@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dospc/machine.h"
+#include "formats/pm2_file.h"
 #include "pixmold.h"
 #include "runtime/errors.h"
 #include "runtime/file.h"
@@ -16,9 +17,6 @@
 namespace pixmold {
 namespace {
 
-constexpr const char* kHeader = "[HEADER]PMIIB Palette<>";
-constexpr const char* kOldHeader = "[HEADER]PMII Palette<>";
-
 // A size typed into the dialog: its leading number rounded, or 0 when that is far out
 // of range (a typed "9E9" must be asked again, not overflow).
 int16_t TypedSize(const std::string& text) {
@@ -27,18 +25,23 @@ int16_t TypedSize(const std::string& text) {
   return runtime::cint(v);
 }
 
-// SpriteGrid(column, row) as the file reader and painter index it: outside 0..100 is the
+// SpriteGrid(column, row) as the painter indexes it: outside 0..100 is the
 // run-time error a BASIC array gives.
 float& Cell(int col, int row) {
   if (col < 0 || col > 100 || row < 0 || row > 100) dospc::pc().fatal("Subscript out of range");
   return State.SpriteGrid[col][row];
 }
 
-int16_t FileSize(runtime::File& f) {
-  double v = f.input_number();
-  if (!(std::fabs(v) < 32767.5)) runtime::fail(runtime::Error::Overflow, f.name());
-  return runtime::cint(v);
-}
+// A sprite file read through the run-time: its errors end the program with their message.
+class FileItems : public formats::ItemSource {
+ public:
+  explicit FileItems(runtime::File& f) : f_(f) {}
+  std::string Line() override { return f_.line_input(); }
+  double Number() override { return f_.input_number(); }
+
+ private:
+  runtime::File& f_;
+};
 
 // The names of the files (not directories) of the current directory, as DOS lists them.
 std::set<std::string> FileNames() {
@@ -151,20 +154,13 @@ bool WriteSpriteFile() {
   // and the window says why instead of "Done.".
   const auto failure = runtime::trap([] {
     runtime::File f(State.SpriteFileName, runtime::Mode::Output);
-    f.print_line(kHeader);
-    f.print_line(runtime::printed_number(State.SpriteWidth));
-    f.print_line(runtime::printed_number(State.SpriteHeight));
+    f.print_line(formats::pm2::kHeader);
+    f.print_line(formats::pm2::SizeLine(State.SpriteWidth));
+    f.print_line(formats::pm2::SizeLine(State.SpriteHeight));
     for (int K = 1; K <= 100; ++K) {
       Tarvik::LINE(int16_t(59 + K), 45, int16_t(59 + K), 65, 9, -1);
       Tarvik::PRINT(165, 46, runtime::number_text(K) + "% ", 8, 24);
-      if (K <= State.SpriteHeight) {
-        std::string line;
-        for (int col = 1; col <= State.SpriteWidth; ++col) {
-          if (col > 1) line += ",";
-          line += runtime::number_text(Cell(col, K));
-        }
-        f.print_line(line);
-      }
+      if (K <= State.SpriteHeight) f.print_line(formats::pm2::RowLine(State.SpriteGrid, K, State.SpriteWidth));
     }
     f.close();
   });
@@ -240,20 +236,15 @@ EditEnd ReadSpriteFile() {
   Tarvik::PRINT(1, 1, "Loading...", 7, -1);
   Palette::FadeIn();
   runtime::File f(State.SpriteFileName, runtime::Mode::Input);
-  const std::string header = f.line_input();
-  State.SpriteWidth = FileSize(f);
-  State.SpriteHeight = FileSize(f);
-  if (header == kOldHeader) {
-    for (int row = 1; row <= 100; ++row) {
-      for (int col = 1; col <= 100; ++col) Cell(col, row) = float(f.input_number());
-    }
-  } else {
-    for (int row = 1; row <= State.SpriteHeight; ++row) {
-      for (int col = 1; col <= State.SpriteWidth; ++col) {
-        float v = float(f.input_number());
-        Cell(col, row) = v;
-      }
-    }
+  FileItems items(f);
+  try {
+    const formats::pm2::Sizes sizes = formats::pm2::Read(items, State.SpriteGrid);
+    State.SpriteWidth = sizes.width;
+    State.SpriteHeight = sizes.height;
+  } catch (const formats::pm2::SizeOverflow&) {
+    runtime::fail(runtime::Error::Overflow, f.name());
+  } catch (const formats::pm2::OutsideGrid&) {
+    dospc::pc().fatal("Subscript out of range");
   }
   f.close();
   DrawEditorScreen();

@@ -1,78 +1,14 @@
-// .CUR pointer files: the text layout and its reader, and the file operations over DOS.
+// .CUR pointer files: saving and loading over DOS.
 #include "cursor_file.h"
 
-#include <cmath>
 #include <vector>
 
 #include "dospc/dos.h"
 #include "dospc/machine.h"
 #include "runtime/errors.h"
 #include "runtime/file.h"
-#include "runtime/number.h"
 
 namespace cursorfile {
-
-std::string FileText(const Values& values) {
-  std::string text;
-  text.reserve(values.size() * 7);
-  for (int16_t v : values) {
-    text += runtime::printed_number(v);
-    text += "\r\n";
-  }
-  return text;
-}
-
-namespace {
-
-constexpr char kCtrlZ = 0x1A;
-
-bool Blank(char c) { return c == ' ' || c == '\t'; }
-bool LineEnd(char c) { return c == '\r' || c == '\n'; }
-
-}  // namespace
-
-ParseResult ParseText(std::string_view text) {
-  text = text.substr(0, text.find(kCtrlZ));
-  ParseResult r;
-  size_t i = 0;
-  auto at = [&](size_t k) { return k < text.size() ? text[k] : '\0'; };
-  while (r.count < kCells) {
-    while (i < text.size() && (Blank(text[i]) || LineEnd(text[i]))) ++i;
-    if (i >= text.size()) break;
-    const size_t start = i;
-    while (i < text.size() && !Blank(text[i]) && !LineEnd(text[i]) && text[i] != ',') ++i;
-    const std::string_view item = text.substr(start, i - start);
-    // What ends the item: blanks, then at most one comma or one line end.
-    while (i < text.size() && Blank(text[i])) ++i;
-    if (at(i) == ',' || at(i) == '\n') {
-      ++i;
-    } else if (at(i) == '\r') {
-      i += at(i + 1) == '\n' ? 2 : 1;
-    }
-    if (runtime::numeral_length(item) != item.size()) {
-      r.status = ParseStatus::NotANumber;
-      return r;
-    }
-    const double v = std::nearbyint(runtime::val(item));  // halves to even
-    if (!(v >= -32768 && v <= 32767)) {
-      r.status = ParseStatus::OutOfRange;
-      return r;
-    }
-    r.values[size_t(r.count++)] = int16_t(v);
-  }
-  if (r.count < kCells) r.status = ParseStatus::TooFewNumbers;
-  return r;
-}
-
-const char* ParseStatusText(ParseStatus status) {
-  switch (status) {
-    case ParseStatus::Ok: return "";
-    case ParseStatus::TooFewNumbers: return "fewer than 256 numbers";
-    case ParseStatus::NotANumber: return "text that is not a number";
-    case ParseStatus::OutOfRange: return "a number out of range";
-  }
-  return "";
-}
 
 void Save(std::string_view name, const Values& values) {
   runtime::File f(name, runtime::Mode::Output);

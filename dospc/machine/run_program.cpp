@@ -19,17 +19,6 @@ namespace {
 // still writes its text screen; the watchdog ends one stuck in a host call this much later.
 constexpr double kWatchdogGraceS = 1;
 
-// The data directory installed beside the program wins over the build tree's.
-std::string find_data_dir(const std::string& compiled_in) {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto beside = exe.parent_path() / "data";
-    if (std::filesystem::is_directory(beside, ec)) return beside.string();
-  }
-  return compiled_in;
-}
-
 // The host's own options, answered before the machine starts. Returns the exit status
 // when one of them ends the run, -1 when the program is to start.
 int answer_host_options(const ProgramInfo& info, int argc, char** argv) {
@@ -55,6 +44,16 @@ int answer_host_options(const ProgramInfo& info, int argc, char** argv) {
 }
 
 }  // namespace
+
+std::string find_data_dir(const std::string& compiled_in) {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto beside = exe.parent_path() / "data";
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+  }
+  return compiled_in;
+}
 
 int run_program(const ProgramInfo& info, int argc, char** argv,
                 const std::function<void(Machine&, const std::vector<std::string>&)>& body) {

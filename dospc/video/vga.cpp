@@ -24,10 +24,17 @@ void Vga::set_dac_entry(int index, uint8_t r, uint8_t g, uint8_t b) {
   dac_[uint8_t(index)] = {uint8_t(r & 63), uint8_t(g & 63), uint8_t(b & 63)};
 }
 
+const Vga::Palette& Vga::default_palette() {
+  static const Palette palette = [] {
+    Palette p{};
+    for (int i = 0; i < 256; ++i) p[i] = {rom::kDefaultPalette[i][0], rom::kDefaultPalette[i][1], rom::kDefaultPalette[i][2]};
+    return p;
+  }();
+  return palette;
+}
+
 void Vga::load_default_palette() {
-  for (int i = 0; i < 256; ++i) {
-    set_dac_entry(i, rom::kDefaultPalette[i][0], rom::kDefaultPalette[i][1], rom::kDefaultPalette[i][2]);
-  }
+  dac_ = default_palette();
   pixel_mask_ = 0xFF;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/pixmold_script.h"
 #include "support/png_file.h"
 #include "support/run_program.h"
 #include "support/screen_text.h"
@@ -21,17 +22,6 @@ namespace {
 using namespace testsupport;
 namespace fs = std::filesystem;
 const std::string kPixmold = std::string(SUITE_BIN_DIR) + "/pixmold";
-
-// From the start to the main menu: the title screen is up after about 5 s of machine
-// time, the menu about 8 s after the key that leaves it.
-const std::string kToMenu = "wait 7s\nkey ENTER\nwait 9s\n";
-// The New Sprite dialog filled in: width, height, name, then OK; the editor is drawn.
-std::string new_sprite(int w, int h, const std::string& name) {
-  return "key N\nwait 5s\ntype " + std::to_string(w) + "\nkey ENTER\ntype " + std::to_string(h) +
-         "\nkey ENTER\ntype " + name + "\nkey ENTER\nwait 2s\nkey ENTER\nwait 6s\n";
-}
-// F2, OK, the progress window, any key to close it.
-const std::string kSave = "key F2\nwait 4s\nkey ENTER\nwait 6s\nkey SPACE\nwait 3s\n";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;

@@ -132,6 +132,10 @@ inline Machine& pc() { return *g_current_machine; }
 // Installs a machine as the current one (tests make their own); returns the previous.
 Machine* set_current_machine(Machine* m);
 
+// The program's data directory: data/ beside the program when there is one (installed),
+// else `compiled_in` (the build tree's).
+std::string find_data_dir(const std::string& compiled_in);
+
 // Runs a program on a new virtual PC configured from the environment with the front end
 // the settings choose, and returns the process exit status. `name` is shown in the
 // window title; `data_dir` is where the program's shipped files are. Before the machine

@@ -64,6 +64,8 @@ class Vga {
   const Palette& dac() const { return dac_; }
   void set_dac_entry(int index, uint8_t r, uint8_t g, uint8_t b);
   void load_default_palette();
+  // The entries every mode set loads.
+  static const Palette& default_palette();
   uint8_t pixel_mask() const { return pixel_mask_; }
 
   // Port access (called by Machine::in/out).
