@@ -54,10 +54,12 @@ suite_install_packages() {
   fi
 }
 
+# Builds into build/, or into SUITE_BUILD_DIR configured with SUITE_CMAKE_OPTIONS (an array).
 suite_build() {
-  local dir="$SUITE_ROOT/build"
+  local dir="${SUITE_BUILD_DIR:-$SUITE_ROOT/build}"
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null \
+    cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      ${SUITE_CMAKE_OPTIONS[@]+"${SUITE_CMAKE_OPTIONS[@]}"} >/dev/null \
       || { echo "CMake configure failed" >&2; return 1; }
   fi
   cmake --build "$dir" "$@" || { echo "Build failed" >&2; return 1; }

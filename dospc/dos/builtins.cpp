@@ -311,8 +311,8 @@ void CommandProcessor::cmd_copy(std::string_view tail, const Context& ctx) {
       dst += leaf;
     }
     uint16_t in = 0, out = 0;
-    if (dos_.Open(src, OpenAccess::Read, in) != kOk) {
-      ctx.out->line("File not found - " + src);
+    if (uint16_t err = dos_.Open(src, OpenAccess::Read, in); err != kOk) {
+      ctx.out->line(err == kAccessDenied ? "Access denied - " + src : "File not found - " + src);
       continue;
     }
     std::string src_host = state_.files[in].target;

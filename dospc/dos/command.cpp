@@ -150,9 +150,8 @@ void CommandProcessor::run(std::string_view line, const Context& outer) {
   int in_fd = -1;
   if (r.has_in) {
     std::string host;
-    if (state_.resolve_read(r.in, host) != dos_error::kOk ||
-        (in_fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
-      outer.out->line("File not found");
+    if (uint16_t err = state_.open_host(r.in, OpenAccess::Read, in_fd, host)) {
+      outer.out->line(err == dos_error::kAccessDenied ? "Access denied" : "File not found");
       return;
     }
     ctx.in_fd = in_fd;
@@ -176,9 +175,10 @@ void CommandProcessor::run(std::string_view line, const Context& outer) {
         struct stat st;
         bool read_only = target.exists && ::stat(target.host().c_str(), &st) == 0 &&
                          (st.st_mode & 0222) == 0;
+        uint16_t err = dos_error::kOk;
         if (!read_only)
-          fd = ::open(target.host().c_str(),
-                      O_WRONLY | O_CREAT | O_CLOEXEC | (r.append ? O_APPEND : O_TRUNC), 0666);
+          fd = open_regular(target.host(), O_WRONLY | O_CREAT | (r.append ? O_APPEND : O_TRUNC),
+                            state_.drives.real_root(target.drive), err);
       }
       if (fd < 0) {
         outer.out->line("File creation error");
@@ -228,13 +228,14 @@ void CommandProcessor::dispatch(const std::string& word, std::string_view tail, 
   run_program(word, tail, ctx);
 }
 
-void CommandProcessor::run_batch(const std::string& host, const std::vector<std::string>& args,
-                                 const Context& ctx) {
+void CommandProcessor::run_batch(const std::string& host, char drive,
+                                 const std::vector<std::string>& args, const Context& ctx) {
   if (ctx.depth >= kMaxBatchDepth) {
     ctx.out->line("Batch files nested too deeply");
     return;
   }
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  uint16_t err = dos_error::kOk;
+  int fd = open_regular(host, O_RDONLY, state_.drives.real_root(drive), err);
   if (fd < 0) {
     ctx.out->line("Batch file missing");
     return;

@@ -110,7 +110,9 @@ class CommandProcessor {
                      const std::function<void()>& each_round = {});
   // The host directory of the current DOS directory.
   std::string host_cwd() const;
-  void run_batch(const std::string& host, const std::vector<std::string>& args, const Context& ctx);
+  // `host` is a file of `drive`, found by run_program.
+  void run_batch(const std::string& host, char drive, const std::vector<std::string>& args,
+                 const Context& ctx);
 
   std::string prompt() const;
 

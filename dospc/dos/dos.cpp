@@ -138,23 +138,29 @@ uint16_t Dos::Impl::finish(OpenFile& f, bool commit) {
   return result;
 }
 
-uint16_t Dos::Impl::resolve_read(std::string_view path, std::string& host) const {
+uint16_t Dos::Impl::open_host(std::string_view path, OpenAccess access, int& fd,
+                              std::string& host) const {
+  fd = -1;
   dosfs::Resolved r;
   if (auto st = drives.resolve(path, r); st != dosfs::Status::Ok) return status_error(st);
   if (r.leaf.empty() || r.is_dir) return kAccessDenied;
+  std::string folder;  // what the file must lie in; the data directory is the program's own
   if (r.exists) {
     host = r.host();
-    return kOk;
+    folder = drives.real_root(r.drive);
+  } else {
+    if (access != OpenAccess::Read || !r.bare_name || data_dir.empty() || r.leaf[0] == '.' ||
+        dosfs::has_wildcards(r.leaf))
+      return kFileNotFound;
+    std::string found = dosfs::find_name(data_dir, r.leaf);
+    if (found.empty()) return kFileNotFound;
+    host = data_dir + "/" + found;
   }
-  if (!r.bare_name || data_dir.empty() || r.leaf[0] == '.' || dosfs::has_wildcards(r.leaf))
-    return kFileNotFound;
-  std::string found = dosfs::find_name(data_dir, r.leaf);
-  if (found.empty()) return kFileNotFound;
-  struct stat st;
-  std::string p = data_dir + "/" + found;
-  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kFileNotFound;
-  host = p;
-  return kOk;
+  if (access != OpenAccess::Read && host_read_only(host)) return kAccessDenied;
+  int flags = access == OpenAccess::Read ? O_RDONLY : access == OpenAccess::Write ? O_WRONLY : O_RDWR;
+  uint16_t err = kOk;
+  fd = dosfs::open_regular(host, flags, folder, err);
+  return err;
 }
 
 Dos::Dos(Machine& m) : m_(m) {}
@@ -206,15 +212,13 @@ uint16_t Dos::Create(std::string_view path, uint16_t& handle) {
   dosfs::Resolved r;
   if (auto st = s.drives.resolve(path, r); st != dosfs::Status::Ok) return status_error(st);
   if (r.leaf.empty() || r.leaf[0] == '.' || r.is_dir) return kAccessDenied;
+  // A link is replaced itself, never the file it leads to.
   std::string target = r.host();
   struct stat old {};
-  bool replacing = ::stat(target.c_str(), &old) == 0;
+  bool replacing = r.exists && ::stat(target.c_str(), &old) == 0;
   if (replacing) {
     if (!S_ISREG(old.st_mode)) return kAccessDenied;
     if ((old.st_mode & 0222) == 0) return kAccessDenied;  // read-only file
-    // Through a link: the file it names is replaced, the link stays.
-    char real[PATH_MAX];
-    if (::realpath(target.c_str(), real)) target = real;
   }
   int h = 5;
   while (h < kHandles && s.files[h].used) ++h;
@@ -247,22 +251,14 @@ uint16_t Dos::Open(std::string_view path, OpenAccess access, uint16_t& handle) {
   Impl& s = impl();
   if (uint8_t(access) > 2) return kInvalidAccess;
   std::string host;
-  if (access == OpenAccess::Read) {
-    if (uint16_t err = s.resolve_read(path, host)) return err;
-  } else {
-    dosfs::Resolved r;
-    if (auto st = s.drives.resolve(path, r); st != dosfs::Status::Ok) return status_error(st);
-    if (r.leaf.empty() || r.is_dir) return kAccessDenied;
-    if (!r.exists) return kFileNotFound;
-    host = r.host();
-  }
-  if (access != OpenAccess::Read && host_read_only(host)) return kAccessDenied;
+  int fd = -1;
+  if (uint16_t err = s.open_host(path, access, fd, host)) return err;
   int h = 5;
   while (h < kHandles && s.files[h].used) ++h;
-  if (h == kHandles) return kTooManyOpenFiles;
-  int flags = access == OpenAccess::Read ? O_RDONLY : access == OpenAccess::Write ? O_WRONLY : O_RDWR;
-  int fd = ::open(host.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return dosfs::dos_error_from_errno(errno, kAccessDenied);
+  if (h == kHandles) {
+    ::close(fd);
+    return kTooManyOpenFiles;
+  }
   auto& f = s.files[h];
   f.used = true;
   f.fd = fd;
@@ -442,7 +438,7 @@ uint16_t Dos::FindFirst(std::string_view pattern, uint8_t attributes, FindData& 
     add(".", dos_attr::kDirectory, 0, st.st_mtime);
     add("..", dos_attr::kDirectory, 0, st.st_mtime);
   }
-  for (const auto& e : dosfs::list_dir(r.host_dir)) {
+  for (const auto& e : dosfs::list_dir(r.host_dir, s.drives.real_root(r.drive))) {
     if (e.is_dir && !dirs) continue;
     if (!dosfs::wildcard_match(r.leaf, e.name)) continue;
     uint8_t attr = e.is_dir ? dos_attr::kDirectory : dos_attr::kArchive;

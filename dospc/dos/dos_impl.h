@@ -45,9 +45,10 @@ struct Dos::Impl {
   // One host write of file data, with the test seam's faults; returns bytes written or
   // -1 with errno set.
   long host_write(int fd, const void* data, size_t bytes);
-  // The host file that a read of `path` opens: the file itself, else (for a bare name)
-  // the data directory's file of that name.
-  uint16_t resolve_read(std::string_view path, std::string& host) const;
+  // Opens the host file that `path` names for `access`: the file itself, else, for a
+  // read of a bare name, the data directory's file of that name. Only a regular file
+  // inside its drive's folder is opened (dosfs::open_regular); `fd` is -1 on an error.
+  uint16_t open_host(std::string_view path, OpenAccess access, int& fd, std::string& host) const;
   // Puts a created file in place (or drops it when `commit` is false).
   uint16_t finish(OpenFile& f, bool commit);
 

@@ -6,12 +6,15 @@
 #include "dos/paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "dospc/dos.h"
 
@@ -66,6 +69,30 @@ bool is_dir(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The real path of an existing file or directory; empty when there is none.
+std::string real_path(const std::string& host) {
+  char buf[PATH_MAX];
+  return ::realpath(host.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+bool lies_inside(const std::string& real, const std::string& folder) {
+  if (real.empty()) return false;
+  if (folder == "/") return true;
+  return real.compare(0, folder.size(), folder) == 0 &&
+         (real.size() == folder.size() || real[folder.size()] == '/');
+}
+
+// Whether the file open on `fd` lies inside `folder`, by the path the kernel holds for
+// it, so a link swapped after the name was checked is still caught. Without /proc the
+// name's own end is checked instead.
+bool open_file_inside(int fd, const std::string& host, const std::string& folder) {
+  char link[32], buf[PATH_MAX];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = ::readlink(link, buf, sizeof buf - 1);
+  if (n < 0) return lies_inside(real_path(host), folder);
+  return lies_inside(std::string(buf, size_t(n)), folder);
+}
+
 std::string absolute(const std::string& dir) {
   std::string d = dir.empty() ? std::string(".") : dir;
   if (d[0] != '/') {
@@ -113,7 +140,52 @@ bool dos_name_less(std::string_view a, std::string_view b) {
   return a < b;  // names that differ only in case: a fixed order
 }
 
-std::vector<Entry> list_dir(const std::string& host_dir) {
+bool leads_inside(const std::string& host, const std::string& folder) {
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0) return false;
+  return !S_ISLNK(st.st_mode) || lies_inside(real_path(host), folder);
+}
+
+int open_regular(const std::string& host, int flags, const std::string& folder, uint16_t& error) {
+  error = dos_error::kOk;
+  // Something that is there and is no regular file is not even opened: opening a
+  // device can have effects of its own. The check on the open file below is the one
+  // that counts, since the name may change meanwhile.
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = dos_error::kAccessDenied;
+    return -1;
+  }
+  // O_NONBLOCK: opening a FIFO never waits for its other end.
+  int base = (flags & ~(O_CREAT | O_TRUNC | O_EXCL)) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = ::open(host.c_str(), base);
+  if (fd < 0 && errno == ENOENT && (flags & O_CREAT)) {
+    // O_EXCL also refuses a dangling link, which O_CREAT alone would follow.
+    fd = ::open(host.c_str(), base | O_CREAT | O_EXCL, 0666);
+  }
+  if (fd < 0) {
+    // ENXIO: a FIFO opened for writing with nobody reading it.
+    error = errno == ENXIO ? dos_error::kAccessDenied
+                           : dos_error_from_errno(errno, dos_error::kAccessDenied);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = dos_error::kAccessDenied;
+  } else if (!folder.empty() && !open_file_inside(fd, host, folder)) {
+    error = dos_error::kFileNotFound;
+  } else if (int status = ::fcntl(fd, F_GETFL);
+             status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 ||
+             ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0)) {
+    error = dos_error_from_errno(errno, dos_error::kAccessDenied);
+  }
+  if (error != dos_error::kOk) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::vector<Entry> list_dir(const std::string& host_dir, const std::string& folder) {
   std::vector<Entry> out;
   DIR* d = ::opendir(host_dir.c_str());
   if (!d) return out;
@@ -124,6 +196,7 @@ std::vector<Entry> list_dir(const std::string& host_dir) {
     struct stat st;
     std::string p = host_dir + "/" + en.name;
     if (::stat(p.c_str(), &st) != 0) continue;  // a dangling link
+    if ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && !leads_inside(p, folder)) continue;
     en.is_dir = S_ISDIR(st.st_mode);
     if (!en.is_dir && !S_ISREG(st.st_mode)) continue;  // devices, pipes, sockets
     en.read_only = (st.st_mode & 0222) == 0;
@@ -157,9 +230,18 @@ std::string find_name(const std::string& host_dir, std::string_view name) {
 Drives::Drives(const std::map<char, std::string>& roots) {
   for (const auto& [letter, dir] : roots) roots_[up(letter)] = absolute(dir);
   if (!roots_.count('C')) roots_['C'] = absolute("");
+  for (const auto& [letter, dir] : roots_) {
+    std::string real = real_path(dir);
+    real_roots_[letter] = real.empty() ? dir : real;
+  }
 }
 
 bool Drives::mapped(char drive) const { return roots_.count(up(drive)) != 0; }
+
+std::string Drives::real_root(char drive) const {
+  auto it = real_roots_.find(up(drive));
+  return it == real_roots_.end() ? std::string() : it->second;
+}
 
 std::string Drives::root(char drive) const {
   auto it = roots_.find(up(drive));
@@ -198,6 +280,7 @@ Status Drives::resolve(std::string_view path, Resolved& out, bool wildcards) con
   if (!mapped(drive)) return Status::InvalidDrive;
   out.drive = drive;
   const std::string root_dir = root(drive);
+  const std::string& folder = real_roots_.at(drive);
 
   std::vector<std::string_view> parts;
   bool absolute_path = !path.empty() && (path[0] == '\\' || path[0] == '/');
@@ -226,7 +309,9 @@ Status Drives::resolve(std::string_view path, Resolved& out, bool wildcards) con
     if (has_wildcards(p)) return Status::BadName;
     std::string here = join(root_dir, dirs);
     std::string name = find_name(here, p);
-    if (name.empty() || !is_dir(here + "/" + name)) return Status::PathNotFound;
+    if (name.empty()) return Status::PathNotFound;
+    std::string sub = here + "/" + name;
+    if (!leads_inside(sub, folder) || !is_dir(sub)) return Status::PathNotFound;
     dirs.push_back(name);
   }
   out.dirs = dirs;
@@ -238,10 +323,11 @@ Status Drives::resolve(std::string_view path, Resolved& out, bool wildcards) con
   // A name that exists as spelt: one stat answers for the directory and the leaf.
   if (!leaf_s.empty() && leaf_s[0] != '.' && !has_wildcards(leaf_s)) {
     struct stat st;
-    if (::stat((out.host_dir + "/" + leaf_s).c_str(), &st) == 0) {
+    std::string spelt = out.host_dir + "/" + leaf_s;
+    if (::stat(spelt.c_str(), &st) == 0) {
       out.leaf = leaf_s;
-      out.exists = true;
-      out.is_dir = S_ISDIR(st.st_mode);
+      out.exists = leads_inside(spelt, folder);
+      out.is_dir = out.exists && S_ISDIR(st.st_mode);
       return Status::Ok;
     }
   }
@@ -261,7 +347,7 @@ Status Drives::resolve(std::string_view path, Resolved& out, bool wildcards) con
   } else {
     out.leaf = found;
     struct stat st;
-    out.exists = ::stat(out.host().c_str(), &st) == 0;
+    out.exists = ::stat(out.host().c_str(), &st) == 0 && leads_inside(out.host(), folder);
     out.is_dir = out.exists && S_ISDIR(st.st_mode);
   }
   return Status::Ok;

@@ -22,8 +22,10 @@ bool has_wildcards(std::string_view s);
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // Entries of a host directory, without names starting with "." (they are not DOS names;
-// this also hides the files being written beside the ones they replace). Name order
-// as DOS sorts: by upper-case name, then extension.
+// this also hides the files being written beside the ones they replace), without
+// anything but files and directories, and without links that lead out of `folder` (the
+// real path of the drive's folder). Name order as DOS sorts: by upper-case name, then
+// extension.
 struct Entry {
   std::string name;  // host spelling
   bool is_dir = false;
@@ -31,14 +33,31 @@ struct Entry {
   uint64_t size = 0;
   int64_t mtime = 0;
 };
-std::vector<Entry> list_dir(const std::string& host_dir);
+std::vector<Entry> list_dir(const std::string& host_dir, const std::string& folder);
 bool dos_name_less(std::string_view a, std::string_view b);
+
+// True when `host` is not a symbolic link, or is one whose end lies inside `folder` (a
+// real path, as realpath gives it). A dangling link leads nowhere: false.
+bool leads_inside(const std::string& host, const std::string& folder);
+
+// Opens a host file for the DOS file layer: only a regular file, never waiting on a FIFO
+// or a device (those give kAccessDenied at once), and, when `folder` is not empty, only
+// a file that lies inside it (a real path) whatever links led there (else
+// kFileNotFound). `flags` as for open(2): O_CREAT makes a missing file, never through a
+// dangling link; O_TRUNC empties the file only once it has passed the checks. Returns
+// the descriptor (close-on-exec, blocking), or -1 with the DOS error in `error`.
+int open_regular(const std::string& host, int flags, const std::string& folder, uint16_t& error);
 
 // The host name in `host_dir` that matches `name` case-insensitively (an exact match
 // first); empty when there is none.
 std::string find_name(const std::string& host_dir, std::string_view name);
 
 enum class Status { Ok, PathNotFound, InvalidDrive, BadName };
+
+// Symbolic links in a drive's folder are followed only where they lead inside that
+// folder: a directory link that leads out is a missing directory (PathNotFound), a leaf
+// link that leads out a missing file (exists == false), so replacing it replaces the
+// link itself.
 
 // A DOS path resolved against the drive map.
 struct Resolved {
@@ -60,6 +79,8 @@ class Drives {
 
   bool mapped(char drive) const;
   std::string root(char drive) const;
+  // The drive's folder as realpath gives it (links resolved): what a file must lie in.
+  std::string real_root(char drive) const;
   char current_drive() const { return current_; }
   void set_current_drive(char d) { current_ = d; }
   const std::vector<std::string>& cwd(char drive) const;
@@ -73,6 +94,7 @@ class Drives {
 
  private:
   std::map<char, std::string> roots_;
+  std::map<char, std::string> real_roots_;
   std::map<char, std::vector<std::string>> cwd_;
   char current_ = 'C';
 };

@@ -78,7 +78,8 @@ void CommandProcessor::run_program(const std::string& name, std::string_view tai
       if (!found.empty()) {
         std::string p = r.host_dir + "/" + found;
         struct stat st;
-        if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            leads_inside(p, state_.drives.real_root(r.drive))) {
           host = p;
           break;
         }
@@ -93,7 +94,7 @@ void CommandProcessor::run_program(const std::string& name, std::string_view tai
   if (ext_is(host, ".BAT")) {
     std::vector<std::string> batch_args{name};
     batch_args.insert(batch_args.end(), args.begin(), args.end());
-    run_batch(host, batch_args, ctx);
+    run_batch(host, r.drive, batch_args, ctx);
     return;
   }
   if (is_dos_executable(host)) {

@@ -1,8 +1,12 @@
 // The headless front end: virtual time, input from a script, pictures into files.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
+#include "dos/paths.h"
 #include "dospc/machine.h"
 #include "dospc/render.h"
 #include "frontend/script.h"
@@ -63,14 +67,25 @@ std::unique_ptr<FrontEnd> make_headless_frontend(Machine&, const std::string& sc
                                                  std::string& error) {
   std::vector<ScriptEvent> events;
   if (!script_path.empty()) {
-    std::ifstream in(script_path, std::ios::binary);
-    if (!in) {
+    // Opened as the DOS file layer opens files: a FIFO or a device is refused at once.
+    uint16_t refused = 0;
+    int fd = dosfs::open_regular(script_path, O_RDONLY, "", refused);
+    if (fd < 0) {
+      error = "cannot read the script " + script_path +
+              (refused == dos_error::kAccessDenied ? ": not a readable regular file" : ": no such file");
+      return nullptr;
+    }
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) text.append(buf, size_t(n));
+    ::close(fd);
+    if (n < 0) {
       error = "cannot read the script " + script_path;
       return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!parse_script(text.str(), events, error)) {
+    if (!parse_script(text, events, error)) {
       error = script_path + ": " + error;
       return nullptr;
     }

@@ -7,11 +7,17 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "dospc/machine.h"
+#include "machine/watchdog.h"
 
 namespace dospc {
 namespace {
+
+// A headless program that polls is ended at its wall-clock limit by the machine, which
+// still writes its text screen; the watchdog ends one stuck in a host call this much later.
+constexpr double kWatchdogGraceS = 1;
 
 // The host's own options, answered before the machine starts. Returns the exit status
 // when one of them ends the run, -1 when the program is to start.
@@ -52,6 +58,10 @@ std::string find_data_dir(const std::string& compiled_in) {
 int run_program(const ProgramInfo& info, int argc, char** argv,
                 const std::function<void(Machine&, const std::vector<std::string>&)>& body) {
   if (int status = answer_host_options(info, argc, argv); status >= 0) return status;
+  for (const std::string& name : Settings::unknown_names()) {
+    std::fprintf(stderr, "%s: warning: unknown machine setting %s ignored; the known ones are %s\n",
+                 info.name.c_str(), name.c_str(), Settings::known_names().c_str());
+  }
   Settings settings;
   try {
     settings = Settings::from_environment();
@@ -83,6 +93,8 @@ int run_program(const ProgramInfo& info, int argc, char** argv,
     }
   }
   m.set_frontend(fe.get());
+  std::optional<Watchdog> watchdog;
+  if (!fe->realtime()) watchdog.emplace(m.settings().timeout_s + kWatchdogGraceS);
 
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   int status = 0;

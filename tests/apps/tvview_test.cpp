@@ -1,6 +1,7 @@
 // tvview end to end: the real program, headless, on files made byte by byte and on files
 // written by ImageMagick, checked through its `shot` screens and its snapshot files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +226,36 @@ TEST_F(Tvview, ErrorsEndWithAMessage) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
   }
+}
+
+// A FIFO named like a picture is refused at once in both modes (a short limit of its own
+// ends the run if anything waits on it); a link out of drive C: is a missing path for
+// reading and for the snapshot.
+TEST_F(Tvview, HostileFilesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir_ / "FIFO.GIF").c_str(), 0644), 0);
+  fs::path outside = dir_.string() + "-outside";
+  fs::create_directories(outside);
+  Write(outside / "SECRET.BMP", svgafiles::MakeBmp(30, 20, Pat, Ramp()));
+  fs::create_directory_symlink(outside, dir_ / "LINK");
+  Write(dir_ / "LOGO.BMP", svgafiles::MakeBmp(30, 20, Pat, Ramp()));
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"FIFO.GIF"}, "Permission denied: FIFO.GIF"},
+      {{"--mode13", "FIFO.GIF"}, "Permission denied: FIFO.GIF"},
+      {{"LINK\\SECRET.BMP"}, "Path not found: LINK\\SECRET.BMP"},
+      {{"--snapshot", "LINK\\X.BMP", "LOGO.BMP"}, "Path not found: LINK\\X.BMP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    RunResult r = run_headless(kTvview, dir_, "wait 100ms\nkey ENTER\n", c.args, {{"DOSPC_TIMEOUT", "10"}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(fs::file_size(outside / "SECRET.BMP"), fs::file_size(dir_ / "LOGO.BMP"));
+  EXPECT_FALSE(fs::exists(outside / "X.BMP"));
+  fs::remove_all(outside);
 }
 
 // A file a loader refuses: the message on the graphics screen at (0, 0) until a key,

@@ -1,5 +1,8 @@
 // The demonstration program run headless: scripts, pictures, exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include "support/png_file.h"
 #include "support/run_program.h"
@@ -52,6 +55,52 @@ TEST(DemoRun, ExitStatuses) {
   RunResult no_vesa = run_headless(kDemo, dir, "", {}, {{"DOSPC_VESA", "off"}});
   EXPECT_EQ(no_vesa.status, 1);
   EXPECT_NE(no_vesa.out.find("No 640x480 256-colour VESA mode"), std::string::npos) << no_vesa.out;
+}
+
+TEST(DemoRun, BadSettingsAreRefusedBeforeTheProgramStarts) {
+  auto dir = fresh_dir("demo-settings");
+  write_file(dir / "a-file", "x");
+  std::filesystem::create_directory(dir / "a-folder");
+  ASSERT_EQ(::mkfifo((dir / "a-fifo").c_str(), 0644), 0);
+  const std::string file = (dir / "a-file").string(), folder = (dir / "a-folder").string();
+  struct Case {
+    const char* name;
+    std::string value;
+  } cases[] = {
+      {"DOSPC_DRIVE_C", (dir / "missing").string()},
+      {"DOSPC_DRIVE_C", file},
+      {"DOSPC_DRIVE_D", "/nonexistent"},
+      {"DOSPC_DRIVE_Z", file},
+      {"DOSPC_DATA_DIR", "/nonexistent"},
+      {"DOSPC_SCRIPT", folder},
+      {"DOSPC_SCRIPT", (dir / "a-fifo").string()},  // refused at once, never read
+      {"DOSPC_SCRIPT", (dir / "missing.script").string()},
+      {"DOSPC_TIMEOUT", "1e400"},
+      {"DOSPC_TIMEOUT", "inf"},
+      {"DOSPC_TIMEOUT", "nan"},
+      {"DOSPC_TIMEOUT", "0"},
+      {"DOSPC_TIMEOUT", "2e6"},
+      {"DOSPC_TIMEOUT", "10s"},
+  };
+  for (const Case& k : cases) {
+    auto start = std::chrono::steady_clock::now();
+    RunResult r = run_headless(kDemo, dir, "", {}, {{k.name, k.value}});
+    double took_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SCOPED_TRACE(std::string(k.name) + "=" + k.value);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(std::string(k.name) + "=" + k.value + ": expected"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "the program started";
+    EXPECT_LT(took_s, 10) << "not refused at once";
+  }
+}
+
+TEST(DemoRun, AnUnknownSettingIsNamedAndTheProgramGoesOn) {
+  auto dir = fresh_dir("demo-unknown");
+  RunResult r = run_headless(kDemo, dir, "wait 1s\nkey ENTER\n", {}, {{"DOSPC_FRONTEDN", "sdl"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("unknown machine setting DOSPC_FRONTEDN"), std::string::npos) << r.err;
+  for (const char* known : {"DOSPC_FRONTEND", "DOSPC_TIMEOUT", "DOSPC_DRIVE_D ... DOSPC_DRIVE_Z", "DOSPC_SCALE"})
+    EXPECT_NE(r.err.find(known), std::string::npos) << known << " missing from: " << r.err;
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ TEST(DosProgramSettings, RunnerAndTimeLimit) {
            {"DOSPC_DOS_TIMEOUT", "-1", true},
            {"DOSPC_DOS_TIMEOUT", "10s", true},
            {"DOSPC_DOS_TIMEOUT", "abc", true},
+           {"DOSPC_DOS_TIMEOUT", "1e7", true},
        }) {
     SCOPED_TRACE(std::string(k.variable) + "=" + k.value);
     ::setenv(k.variable, k.value, 1);

@@ -44,8 +44,16 @@ struct Settings {
                                       // an absolute path of a DOSBox binary, "" for off
   double dos_timeout_s = 120;       // DOSPC_DOS_TIMEOUT: a DOS program is stopped after this
 
-  // Reads the DOSPC_* variables; throws SettingsError naming the variable on a bad value.
+  static constexpr double kMaxTimeoutS = 1e6;
+
+  // Reads the DOSPC_* variables; throws SettingsError naming the variable on a bad value
+  // (a number out of range, a drive or data folder that is no folder, a script that is
+  // no regular file).
   static Settings from_environment();
+  // DOSPC_ names in the environment that the machine does not know (typos), sorted.
+  static std::vector<std::string> unknown_names();
+  // The names it knows, for the warning about the others.
+  static std::string known_names();
 };
 
 struct SettingsError {

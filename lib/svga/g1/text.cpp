@@ -35,7 +35,7 @@ void PRINT(int16_t X, int16_t Y, std::string_view text, int16_t C, int16_t B) {
   if (text.empty() || p.FontHeight == 0) return;
   static std::vector<uint8_t> table;
   const svgacore::FontImage f =
-      svgacore::FontTable(p.FontSegment, p.FontOffset, 8, p.FontHeight, dospc::kVideoWindowSegment, table);
+      svgacore::FontTable(p.FontSegment, p.FontOffset, 8, p.FontHeight, dospc::kVideoWindowSegment, text, table);
   for (size_t i = 0; i < text.size(); i += 2) {
     const bool pair = i + 1 < text.size();
     const uint8_t* g0 = f.glyphs + size_t(uint8_t(text[i])) * f.height;

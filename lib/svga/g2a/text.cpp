@@ -37,7 +37,7 @@ void PRINT(int16_t X, int16_t Y, std::string_view text, int16_t C, int16_t B) {
     f.size = kFontImageBytes - 4;  // glyph rows past the image are blank
   } else {
     f = svgacore::FontTable(Screen.FontSegment, Screen.FontOffset, Screen.FontWidth, Screen.FontHeight,
-                            Screen.DrawSegment, font);
+                            Screen.DrawSegment, text, font);
   }
   svgacore::Text<Target, svgacore::P8>::Print(X, Y, text, f, C >= 0, uint16_t(C), B >= 0, uint16_t(B));
 }

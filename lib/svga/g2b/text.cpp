@@ -23,7 +23,7 @@ void PRINT(int16_t X, int16_t Y, std::string_view text, int32_t C, int32_t B) {
   static std::vector<uint8_t> table;
   const svgacore::FontImage f =
       svgacore::FontTable(Screen.FontSegment, Screen.FontOffset, Screen.FontWidth, Screen.FontHeight,
-                          Screen.DrawSegment, table);
+                          Screen.DrawSegment, text, table);
   svgacore::WithFormat(Screen.BitsPerPixel, [&](auto px) {
     svgacore::Text<Target, decltype(px)>::Print(X, Y, text, f, C >= 0, uint32_t(C), B >= 0, uint32_t(B));
   });

@@ -2,6 +2,8 @@
 #include "image_files.h"
 #include "tarvik/std/image13.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -507,18 +509,15 @@ TEST_F(Image13Damaged, ZeroLengthDataAndOddFiles) {
   stdmod::LoadGIF("NODATA");
   EXPECT_EQ(screen13()[0], 9);
 
-  // A device that never ends and a directory in place of a file.
+  // A link out of the drive (to a device that never ends) is a missing file; a FIFO and
+  // a directory in place of a file are refused at once, nothing read or waited for.
   std::filesystem::create_symlink("/dev/zero", c / "ZERO.GIF");
-  std::filesystem::create_symlink("/dev/zero", c / "ZERO.PCX");
-  std::filesystem::create_symlink("/dev/zero", c / "ZERO.BMP");
+  ASSERT_EQ(::mkfifo((c / "FIFO.PCX").c_str(), 0644), 0);
   std::filesystem::create_directory(c / "DIR.BMP");
   EXPECT_EQ(ExitStatus([] { stdmod::LoadGIF("ZERO"); }), 1);
-  EXPECT_NE(screen().find("Not a GIF87a file."), std::string::npos);
-  Mode13();
-  EXPECT_EQ(ExitStatus([] { stdmod::LoadPCX("ZERO"); }), -1);
-  TypeKey();
-  EXPECT_EQ(ExitStatus([] { stdmod::LoadBMP("ZERO"); }), 1);
-  EXPECT_NE(screen().find("Unknown type."), std::string::npos);
+  EXPECT_NE(screen().find("File not found"), std::string::npos) << screen();
+  EXPECT_EQ(ExitStatus([] { stdmod::LoadPCX("FIFO"); }), 1);
+  EXPECT_NE(screen().find("Permission denied"), std::string::npos) << screen();
   EXPECT_EQ(ExitStatus([] { stdmod::LoadBMP("DIR"); }), 1);
   EXPECT_NE(screen().find("DIR.bmp"), std::string::npos) << screen();
 }

@@ -119,6 +119,57 @@ TEST_F(G2a, EightBitCoreWithFirstGenerationCircles) {
   EXPECT_EQ(Drawn(8), Rect(5, 9, 10, 9));
 }
 
+// Boxes around the end of the first 64 KB window (byte 65536 is row 102, column 256),
+// drawn with the window at position 0: every pixel of the clipped box lands, the window
+// is left where the box's last row is, and the bank register is called (2 x 5 us of
+// machine time, windows A and B) only when the window has to move.
+TEST_F(G2a, FillBoxAtTheWindowEndsMovesTheWindowOnlyWhenNeeded) {
+  struct Case {
+    const char* what;
+    int x, y, x1, y1;
+    uint32_t granularity_kb;
+    int left, top, right, bottom;  // the box after clipping
+    uint16_t bank;                  // window position afterwards
+    int switches;
+  };
+  const Case cases[] = {
+      {"last byte at FFFFh", 246, 95, 255, 102, 64, 246, 95, 255, 102, 0, 0},
+      {"one column past FFFFh", 246, 95, 256, 102, 64, 246, 95, 256, 102, 1, 1},
+      {"first byte at 10000h", 265, 110, 256, 102, 64, 256, 102, 265, 110, 1, 1},
+      {"first byte at 10000h, 4 KB steps", 256, 102, 265, 110, 4, 256, 102, 265, 110, 16, 1},
+      {"wide rows in window 0", 0, 0, 99, 3, 64, 0, 0, 99, 3, 0, 0},
+      {"rows crossing into window 1", 0, 100, 639, 104, 64, 0, 100, 639, 104, 1, 1},
+      {"clipped at the bottom right", 630, 470, 700, 500, 64, 630, 470, 639, 479, 4, 1},
+      {"one pixel", 5, 5, 5, 5, 64, 5, 5, 5, 5, 0, 0},
+      {"wholly outside", 640, 0, 700, 10, 64, 0, 0, -1, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dospc::Settings s;
+    s.window_granularity_kb = c.granularity_kb;
+    Boot(s);
+    g2a::Set640x480();
+    T::PSET(0, 0, 0);  // window at position 0
+    const dospc::micros before = m().now();
+    T::FILLBOX(int16_t(c.x), int16_t(c.y), int16_t(c.x1), int16_t(c.y1), 7);
+    EXPECT_EQ(m().now() - before, c.switches * 2 * dospc::Machine::kBiosCallUs);
+    EXPECT_EQ(Drawn(7), c.right < 0 ? Points{} : Rect(c.left, c.top, c.right, c.bottom));
+    uint16_t a = 0, b = 0;
+    m().vbe.GetWindow(0, a);
+    m().vbe.GetWindow(1, b);
+    EXPECT_EQ(g2a::Screen.CurrentBank, c.bank);
+    EXPECT_EQ(a, c.bank);
+    EXPECT_EQ(b, c.bank);
+  }
+  // A pixel in the window already placed costs no bank call; one in another window moves it.
+  const dospc::micros before = m().now();
+  T::PSET(1, 1, 8);
+  EXPECT_EQ(m().now(), before);
+  T::PSET(256, 102, 8);
+  EXPECT_EQ(m().now() - before, 2 * dospc::Machine::kBiosCallUs);
+  EXPECT_EQ(Drawn(8), (Points{{1, 1}, {256, 102}}));
+}
+
 TEST_F(G2a, DrawingIntoAnEmsBufferMapsItsBlocks) {
   Boot();
   g2a::Set640x480();

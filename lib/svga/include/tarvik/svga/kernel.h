@@ -311,27 +311,45 @@ struct Draw {
     else f(std::true_type{});
   }
 
+  // The mix of a store of `kind` with the target's blend settings (known at compile time
+  // for forms without blending).
+  static Mix MixNow(StoreKind kind) { return MixFor(kind, Px::kBits, T::BlendLevel(), T::BlenderMap() != nullptr); }
+
+  static bool ScreenIsTarget() {
+    if constexpr (T::kEmsTarget) return T::DrawSegment() == dospc::kVideoWindowSegment;
+    else return true;
+  }
+
+  // The host byte of screen address a, the window moved to a's bank unless it is there:
+  // for routines that draw within one window position and need no window object.
+  [[gnu::always_inline]] static uint8_t* ScreenAt(uint32_t a) {
+    dospc::Machine& m = dospc::pc();
+    m.note_activity();
+    const uint16_t bank = uint16_t((a >> 16) << T::BankShift());
+    if (bank != T::CurrentBank()) [[unlikely]] return MoveScreenWindow(m, bank) + (a & 0xFFFF);
+    return m.vga.window() + (a & 0xFFFF);
+  }
+  // The window moved to `bank`; returns its host memory. Out of line, so that the
+  // routines above keep little across it when the window is already in place.
+  [[gnu::noinline]] static uint8_t* MoveScreenWindow(dospc::Machine& m, uint16_t bank) {
+    Window<T>::SelectBank(m, bank);
+    return m.vga.window();
+  }
+
   static void PSet(int x, int y, uint32_t color) {
     if (!Inside(x, y)) return;
-    const Pen pen = MakePen(color);
-    const Mix mix = MixOf(StoreKind::Point, pen);
     const uint32_t a = Address(x, y);
     // The common case without a window object: an opaque pixel of the screen whose bytes
     // lie in one window.
-    bool screen = true;
-    if constexpr (T::kEmsTarget) screen = T::DrawSegment() == dospc::kVideoWindowSegment;
-    if (mix == Mix::Opaque && screen && (a & 0xFFFF) <= 0x10000 - B) [[likely]] {
-      dospc::Machine& m = dospc::pc();
-      m.note_activity();
-      Window<T>::SelectBank(m, uint16_t((a >> 16) << T::BankShift()));
-      return StorePixel<Px>(m.vga.window() + (a & 0xFFFF), pen.raw);
-    }
-    PSetAny(a, pen, mix);
+    if (MixNow(StoreKind::Point) == Mix::Opaque && ScreenIsTarget() && (a & 0xFFFF) <= 0x10000 - B) [[likely]]
+      return StorePixel<Px>(ScreenAt(a), Px::pack(color));
+    PSetAny(a, color);
   }
   // Any other pixel: mixed, in an EMS buffer or across the end of a window.
-  [[gnu::noinline]] static void PSetAny(uint32_t a, const Pen& pen, Mix mix) {
+  [[gnu::noinline]] static void PSetAny(uint32_t a, uint32_t color) {
     Window<T, true> w;
-    WithMix<Px>(mix, [&](auto m) { Store<decltype(m)::value>(w, a, pen); });
+    const Pen pen = MakePen(color);
+    WithMix<Px>(MixOf(StoreKind::Point, pen), [&](auto m) { Store<decltype(m)::value>(w, a, pen); });
   }
 
   // The colour value of a pixel, -1 outside the clip rectangle.
@@ -397,6 +415,31 @@ struct Draw {
     t = std::max(t, T::ClipY1());
     b = std::min(b, T::ClipY2() - 1);
     if (l > r || t > b) return;
+    if constexpr (B != 3) {
+      // The common case without a window object: an opaque box of the screen that lies
+      // in one window position.
+      const uint32_t a = Address(l, t), bytes = uint32_t(r - l + 1) * B, rows = uint32_t(b - t) + 1;
+      const uint64_t end = (a & 0xFFFF) + uint64_t(rows - 1) * T::BytesPerLine() + bytes;
+      if (MixNow(StoreKind::Span) == Mix::Opaque && ScreenIsTarget() && end <= 0x10000) [[likely]]
+        return FillBoxInWindow(a, bytes, rows, color);
+    }
+    FillBoxAny(l, t, r, b, color);
+  }
+  // `rows` rows of `bytes` bytes of the colour from screen address a, all in a's window
+  // position: stored straight through the window. (A call of its own, so that FILLBOX
+  // keeps nothing in saved registers.)
+  [[gnu::noinline]] static void FillBoxInWindow(uint32_t a, uint32_t bytes, uint32_t rows, uint32_t color) {
+    uint8_t* p = ScreenAt(a);
+    const uint32_t bpl = T::BytesPerLine();
+    const uint64_t v = Repeat8<B>(Px::pack(color), 0);
+    // Narrow boxes in line: the row kernel's call and its choice of row loop would cost
+    // more than their few stores.
+    if (bytes < 16) return ShortRows<8>(p, bpl, p, 0, bytes, rows, FillOp<LaneOf<B>>{v});
+    FillRows<B>(p, bytes, bpl, rows, v);
+  }
+  // Any other box (clipped and ordered): mixed, in an EMS buffer, across window positions
+  // or of 3-byte pixels.
+  [[gnu::noinline]] static void FillBoxAny(int l, int t, int r, int b, uint32_t color) {
     Window<T> w;
     Pen pen = MakePen(color);
     WithMix<Px>(MixOf(StoreKind::Span, pen), [&](auto m) {

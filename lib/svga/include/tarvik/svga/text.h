@@ -28,9 +28,10 @@ struct FontImage {
 // inside one 16 KB chunk of memory that such drawing does not remap (the BIOS 8x14 and
 // 8x16 tables in the video ROM) is read where it lies: no copy per call. Any other is
 // copied into `out` (the BIOS 8x8 table is simply read past its 128th glyph, across the
-// end of its chunk).
+// end of its chunk); for a short `text` only the glyphs it uses, which are all that
+// PRINT reads of it.
 inline FontImage FontTable(uint16_t segment, uint16_t offset, uint16_t width, uint16_t height,
-                           uint16_t draw_segment, std::vector<uint8_t>& out) {
+                           uint16_t draw_segment, std::string_view text, std::vector<uint8_t>& out) {
   const uint32_t at = dospc::FarPtr{segment, offset}.linear();
   const size_t bytes = size_t(256) * height;
   auto remapped = [&](uint16_t window) {
@@ -43,7 +44,12 @@ inline FontImage FontTable(uint16_t segment, uint16_t offset, uint16_t width, ui
     return {memory.ptr(at), width, height, bytes};
   }
   out.resize(bytes);
-  memory.copy_out(out.data(), at, out.size());
+  constexpr size_t kShortText = 16;
+  if (text.size() <= kShortText) {
+    for (unsigned char c : text) memory.copy_out(out.data() + size_t(c) * height, at + uint32_t(c) * height, height);
+  } else {
+    memory.copy_out(out.data(), at, out.size());
+  }
   return {out.data(), width, height, out.size()};
 }
 
