@@ -106,7 +106,7 @@ class CommandProcessor {
   // closing and the headless wall-clock limit end the program, and the child with it):
   // its standard output goes to `out`, its standard error to `err`; `each_round` is
   // called as it runs and once after it has ended.
-  ChildEnd run_child(const ChildSpec& spec, Output& out, Output& err,
+  ChildEnd run_child(const ChildSpec& launch, Output& out, Output& err,
                      const std::function<void()>& each_round = {});
   // The host directory of the current DOS directory.
   std::string host_cwd() const;

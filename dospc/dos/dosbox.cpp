@@ -241,15 +241,15 @@ void CommandProcessor::run_dos(const std::string& host, const std::string& dos_p
     return;
   }
 
-  ChildSpec spec;
-  spec.path = settings.dos_runner;
-  spec.argv = {settings.dos_runner, "-conf", dir.file("dosbox.conf")};
-  spec.env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-  spec.cwd = dir.path;
-  spec.timeout_s = settings.dos_timeout_s;
+  ChildSpec launch;
+  launch.path = settings.dos_runner;
+  launch.argv = {settings.dos_runner, "-conf", dir.file("dosbox.conf")};
+  launch.env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+  launch.cwd = dir.path;
+  launch.timeout_s = settings.dos_timeout_s;
   NulOutput dosbox_messages;
   GrowingFile output(dir.file("OUT.TXT"));
-  ChildEnd end = run_child(spec, dosbox_messages, dosbox_messages,
+  ChildEnd end = run_child(launch, dosbox_messages, dosbox_messages,
                            [&] { output.copy_new(*ctx.out); });
   if (end.spawn_error == ENOENT || end.spawn_error == EACCES || end.spawn_error == ENOEXEC) {
     ctx.out->line(needs_dosbox);
@@ -260,7 +260,7 @@ void CommandProcessor::run_dos(const std::string& host, const std::string& dos_p
     return;
   }
   if (end.timed_out) {
-    ctx.out->line(name + " was stopped after " + seconds_text(spec.timeout_s) +
+    ctx.out->line(name + " was stopped after " + seconds_text(launch.timeout_s) +
                   " s (DOSPC_DOS_TIMEOUT)");
     errorlevel_ = kStoppedErrorlevel;
     return;

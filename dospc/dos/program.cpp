@@ -108,16 +108,16 @@ void CommandProcessor::run_program(const std::string& name, std::string_view tai
 
 void CommandProcessor::run_host(const std::string& host, const std::vector<std::string>& args,
                                 const Context& ctx) {
-  ChildSpec spec;
-  spec.path = host;
-  spec.argv.push_back(host);
-  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-  spec.cwd = host_cwd();
-  spec.in_fd = ctx.in_fd;
+  ChildSpec launch;
+  launch.path = host;
+  launch.argv.push_back(host);
+  launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+  launch.cwd = host_cwd();
+  launch.in_fd = ctx.in_fd;
   ScreenOutput screen(state_);
   LineEndFilter out_filter(*ctx.out);
   LineEndFilter err_filter(screen);
-  ChildEnd end = run_child(spec, out_filter, err_filter);
+  ChildEnd end = run_child(launch, out_filter, err_filter);
   if (end.spawn_error != 0) {
     std::string name = upper(host.substr(host.rfind('/') + 1));
     int err = end.spawn_error;
@@ -136,7 +136,7 @@ std::string CommandProcessor::host_cwd() const {
   return cwd;
 }
 
-CommandProcessor::ChildEnd CommandProcessor::run_child(const ChildSpec& spec, Output& out,
+CommandProcessor::ChildEnd CommandProcessor::run_child(const ChildSpec& launch, Output& out,
                                                        Output& err,
                                                        const std::function<void()>& each_round) {
   ChildEnd end;
@@ -155,30 +155,30 @@ CommandProcessor::ChildEnd CommandProcessor::run_child(const ChildSpec& spec, Ou
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (spec.in_fd >= 0) posix_spawn_file_actions_adddup2(&actions, spec.in_fd, 0);
+  if (launch.in_fd >= 0) posix_spawn_file_actions_adddup2(&actions, launch.in_fd, 0);
   else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out_w.fd, 1);
   posix_spawn_file_actions_adddup2(&actions, err_w.fd, 2);
-  posix_spawn_file_actions_addchdir_np(&actions, spec.cwd.c_str());
+  posix_spawn_file_actions_addchdir_np(&actions, launch.cwd.c_str());
 
   std::vector<char*> argv;
-  for (const auto& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const auto& a : launch.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // The inherited environment, less the names `spec.env` gives anew.
+  // The inherited environment, less the names `launch.env` gives anew.
   std::vector<char*> envp;
   for (char** e = environ; *e; ++e) {
     std::string_view kv(*e);
     bool replaced = false;
-    for (const auto& o : spec.env)
+    for (const auto& o : launch.env)
       replaced |= kv.substr(0, kv.find('=') + 1) == std::string_view(o).substr(0, o.find('=') + 1);
     if (!replaced) envp.push_back(*e);
   }
-  for (const auto& o : spec.env) envp.push_back(const_cast<char*>(o.c_str()));
+  for (const auto& o : launch.env) envp.push_back(const_cast<char*>(o.c_str()));
   envp.push_back(nullptr);
 
   Child child;
-  bool search = spec.path.find('/') == std::string::npos;
-  int error = (search ? posix_spawnp : posix_spawn)(&child.pid, spec.path.c_str(), &actions,
+  bool search = launch.path.find('/') == std::string::npos;
+  int error = (search ? posix_spawnp : posix_spawn)(&child.pid, launch.path.c_str(), &actions,
                                                      nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) {
@@ -231,8 +231,8 @@ CommandProcessor::ChildEnd CommandProcessor::run_child(const ChildSpec& spec, Ou
     // Once it has ended, what it left in the pipes is read; a descendant that keeps
     // them open does not hold the command processor.
     if (exited && !got_data) break;
-    if (!exited && spec.timeout_s > 0 &&
-        std::chrono::duration<double>(now - started).count() >= spec.timeout_s) {
+    if (!exited && launch.timeout_s > 0 &&
+        std::chrono::duration<double>(now - started).count() >= launch.timeout_s) {
       end.timed_out = true;
       break;  // the child is killed and reaped below
     }
