@@ -175,17 +175,12 @@ void Convert(const Options& o) {
 }
 
 int Main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& a : args) {
-    if (a == "--help") {
-      std::printf("%s\n", kHelp);
-      return 0;
-    }
-    if (a == "--version") {
-      std::printf("tvconv (Tarvik suite) %s\n", SUITE_VERSION);
-      return 0;
-    }
+  if (int status = dospc::answer_host_options({"tvconv", SUITE_DATA_DIR, kHelp, {"--palette", "--scale"}},
+                                              argc, argv);
+      status >= 0) {
+    return status;
   }
+  const std::vector<std::string> args(argv + 1, argv + argc);
   Options o;
   try {
     o = ParseArgs(args);

@@ -8,6 +8,7 @@
 // with --mode13 the standard module's loaders show it on the 320x200 screen. --snapshot
 // writes what is shown, as an 8-bit BMP file, before the key is awaited.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dospc/machine.h"
@@ -18,7 +19,21 @@
 namespace tvview {
 namespace {
 
-constexpr const char* kUsage = "Usage: tvview [--mode13] [--snapshot OUT.BMP] FILE";
+// What --help prints.
+constexpr const char* kHelp =
+    "Usage: tvview [--mode13] [--snapshot OUT.BMP] FILE\n"
+    "\n"
+    "tvview shows a GIF87a, PCX or BMP file through the library's loaders and waits for a\n"
+    "key. FILE is a DOS name on drive C: (the current folder). The image goes onto the\n"
+    "smallest 8-bit SVGA screen of 640x480, 800x600 and 1024x768 that holds it; --mode13\n"
+    "shows it on the 320x200 screen instead; --snapshot writes what is shown as an 8-bit\n"
+    "BMP file before the key is awaited.\n"
+    "\n"
+    "The virtual PC (window or headless, drives, video, EMS, mouse) is set with DOSPC_\n"
+    "environment variables: see \"Machine settings\" in README.md.";
+
+// The first line of the help.
+std::string Usage() { return std::string(kHelp).substr(0, std::string_view(kHelp).find('\n')); }
 
 struct Options {
   bool mode13 = false;
@@ -35,12 +50,12 @@ Options ParseArgs(const std::vector<std::string>& args) {
     } else if (a == "--snapshot" && i + 1 < args.size() && !args[i + 1].empty()) {
       o.snapshot = args[++i];
     } else if (a.empty() || a[0] == '-' || !o.file.empty()) {
-      dospc::pc().fatal(kUsage);
+      dospc::pc().fatal(Usage());
     } else {
       o.file = a;
     }
   }
-  if (o.file.empty()) dospc::pc().fatal(kUsage);
+  if (o.file.empty()) dospc::pc().fatal(Usage());
   return o;
 }
 
@@ -86,20 +101,7 @@ void Viewer(dospc::Machine& m, const std::vector<std::string>& args) {
 }  // namespace
 }  // namespace tvview
 
-// What --help prints.
-constexpr const char* kHelp =
-    "Usage: tvview [--mode13] [--snapshot OUT.BMP] FILE\n"
-    "\n"
-    "tvview shows a GIF87a, PCX or BMP file through the library's loaders and waits for a\n"
-    "key. FILE is a DOS name on drive C: (the current folder). The image goes onto the\n"
-    "smallest 8-bit SVGA screen of 640x480, 800x600 and 1024x768 that holds it; --mode13\n"
-    "shows it on the 320x200 screen instead; --snapshot writes what is shown as an 8-bit\n"
-    "BMP file before the key is awaited.\n"
-    "\n"
-    "The virtual PC (window or headless, drives, video, EMS, mouse) is set with DOSPC_\n"
-    "environment variables: see \"Machine settings\" in README.md.";
-
 int main(int argc, char** argv) {
-  return dospc::run_program({"tvview", SUITE_DATA_DIR, kHelp, {"--mode13", "--snapshot"}},
+  return dospc::run_program({"tvview", SUITE_DATA_DIR, tvview::kHelp, {"--mode13", "--snapshot"}},
                             argc, argv, tvview::Viewer);
 }

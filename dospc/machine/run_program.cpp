@@ -19,8 +19,18 @@ namespace {
 // still writes its text screen; the watchdog ends one stuck in a host call this much later.
 constexpr double kWatchdogGraceS = 1;
 
-// The host's own options, answered before the machine starts. Returns the exit status
-// when one of them ends the run, -1 when the program is to start.
+}  // namespace
+
+std::string find_data_dir(const std::string& compiled_in) {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto beside = exe.parent_path() / "data";
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+  }
+  return compiled_in;
+}
+
 int answer_host_options(const ProgramInfo& info, int argc, char** argv) {
   const std::string usage = info.help.substr(0, info.help.find('\n'));
   for (int i = 1; i < argc; ++i) {
@@ -41,18 +51,6 @@ int answer_host_options(const ProgramInfo& info, int argc, char** argv) {
     }
   }
   return -1;
-}
-
-}  // namespace
-
-std::string find_data_dir(const std::string& compiled_in) {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    auto beside = exe.parent_path() / "data";
-    if (std::filesystem::is_directory(beside, ec)) return beside.string();
-  }
-  return compiled_in;
 }
 
 int run_program(const ProgramInfo& info, int argc, char** argv,

@@ -152,6 +152,10 @@ struct ProgramInfo {
 };
 int run_program(const ProgramInfo& info, int argc, char** argv,
                 const std::function<void(Machine&, const std::vector<std::string>& args)>& body);
+// The answers to "--help", "--version" and unknown "--" options that run_program gives,
+// for host programs that start no machine: the exit status when one of them ends the run,
+// -1 when the program is to go on.
+int answer_host_options(const ProgramInfo& info, int argc, char** argv);
 
 // Makes a front end of the given kind (implemented by the front ends); nullptr with a
 // message on stderr when it cannot start.
