@@ -3,6 +3,12 @@
 // that writes the same pixels into a linear 640x480 frame (goal: within 2x), and the
 // whole pass with its readouts and tip line beside it.
 //
+//   RedrawFloor    the redraw's stores in the editor's order (each cell's preview pixel,
+//                  then its square), moving the 64 KB window through the virtual BIOS
+//                  whenever the next store lies in the other bank, written inline with
+//                  no drawing library: what that order costs on the virtual card
+//                  before any library work
+//
 //   IdleInWindow   the real program in a window on a virtual X server (Xvfb), waiting
 //                  at its editor screen for 5 s: CPU of one core (goal < 5%), though
 //                  every pass of its loop redraws the grid
@@ -70,6 +76,33 @@ void PlainRedraw(benchmark::State& st) {
 }
 BENCHMARK(PlainRedraw);
 
+void RedrawFloor(benchmark::State& st) {
+  dospc::Machine& m = EditorPc();
+  const ptredit::Grid& grid = ptredit::State.CursorGrid;
+  uint16_t bank = ptredit::svga::Screen.CurrentBank;
+  uint8_t* window = m.vga.window();
+  for (auto _ : st) {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const uint8_t v = uint8_t(grid[x][y]);
+        uint32_t a = uint32_t(21 + y) * 640 + uint32_t(301 + x);
+        if (a >> 16 != bank) window = m.vbe.SetWindowsAThenB(bank = uint16_t(a >> 16));
+        window[a & 0xFFFF] = v;
+        const uint64_t pattern = v * 0x0101010101010101ull;
+        a = uint32_t(21 + 10 * y) * 640 + uint32_t(21 + 10 * x);
+        for (int r = 0; r < 9; ++r, a += 640) {
+          if (a >> 16 != bank) window = m.vbe.SetWindowsAThenB(bank = uint16_t(a >> 16));
+          std::memcpy(window + (a & 0xFFFF), &pattern, 8);
+          window[(a & 0xFFFF) + 8] = v;
+        }
+      }
+    benchmark::ClobberMemory();
+  }
+  // The window back where the library believes it is.
+  m.vbe.SetWindowsAThenB(ptredit::svga::Screen.CurrentBank);
+}
+BENCHMARK(RedrawFloor);
+
 double CpuSeconds(pid_t pid) {
   std::string stat = dospc::xtest::read_file("/proc/" + std::to_string(pid) + "/stat");
   size_t close = stat.rfind(')');
@@ -126,6 +159,8 @@ void IdleInWindow(benchmark::State& st) {
 BENCHMARK(IdleInWindow)->Iterations(1)->Unit(benchmark::kSecond);
 
 bool r1 = benchsupport::ratio("EditorRedraw", "PlainRedraw", "<= 2");
+bool r2 = benchsupport::ratio("RedrawFloor", "PlainRedraw");
+bool r3 = benchsupport::ratio("EditorRedraw", "RedrawFloor");
 
 }  // namespace
 

@@ -67,7 +67,7 @@ class Machine {
   // The cost of an action of the program (port access, BIOS call).
   void spend(micros us) {
     now_ += us;
-    if (now_ >= next_due_) service();
+    if (now_ >= next_due_) [[unlikely]] service();
   }
   // Called by every input poll (port reads above, INT 16h, INT 33h status, the tick
   // count): delivers what is due and detects a program that only waits.
@@ -78,7 +78,11 @@ class Machine {
   void wait_until(const std::function<bool()>& done, Poll kind = Poll::Other);
   // Note that the program changed something (a port write, a drawing call), so the
   // polls around it are not idle.
-  void note_activity() { idle_polls_ = 0; }
+  // (A load first: drawing calls this on every call, and a store each time would crowd
+  // the stores of the drawing itself.)
+  void note_activity() {
+    if (idle_polls_ != 0) idle_polls_ = 0;
+  }
   // Ticks since midnight at 18.2 Hz (also at 0040:006C).
   uint32_t ticks() const;
   // Front ends call this when they deliver input, which ends an idle streak and
@@ -166,11 +170,13 @@ std::unique_ptr<FrontEnd> make_sdl_frontend(Machine& m, const std::string& title
 
 // --- hot paths of drawing, inline ----------------------------------------------------
 
-inline void Vga::set_window_offset(uint32_t offset) {
+inline uint8_t* Vga::set_window_offset(uint32_t offset) {
   window_offset_ = offset < memory_size_ ? offset : memory_size_;
   constexpr unsigned first = Memory::chunk_of(uint32_t(kVideoWindowSegment) << 4);
   static_assert(first + kWindowSize / Memory::kChunkSize <= Memory::kChunks);
-  m_.memory.map_chunks<kWindowSize / Memory::kChunkSize>(first, memory_.data() + window_offset_);
+  uint8_t* const shown = memory_.data() + window_offset_;
+  m_.memory.map_chunks<kWindowSize / Memory::kChunkSize>(first, shown);
+  return shown;
 }
 
 [[gnu::always_inline]] inline uint16_t Vbe::SetWindow(uint8_t window, uint16_t position) {
@@ -180,6 +186,13 @@ inline void Vga::set_window_offset(uint32_t offset) {
   window_pos_[window] = position;
   if (window == 0) m_.vga.set_window_offset(uint32_t(position) * granularity_);
   return kOk;
+}
+
+[[gnu::always_inline]] inline uint8_t* Vbe::SetWindowsAThenB(uint16_t position) {
+  m_.spend(2 * Machine::kBiosCallUs);
+  if (!present_ || position >= window_positions_) return m_.vga.window();
+  window_pos_ = {position, position};
+  return m_.vga.set_window_offset(uint32_t(position) * granularity_);
 }
 
 }  // namespace dospc

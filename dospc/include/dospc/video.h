@@ -56,7 +56,8 @@ class Vga {
   // The 64 KB window at A000h: video memory from `window_offset()` on.
   uint32_t window_offset() const { return window_offset_; }
   // Bank switches are the hot path of drawing: inline, four chunk pointers (machine.h).
-  inline void set_window_offset(uint32_t offset);
+  // Returns the host memory the window then shows.
+  inline uint8_t* set_window_offset(uint32_t offset);
   uint8_t* window() { return memory_.data() + window_offset_; }
 
   // DAC: 256 entries of three 6-bit values.
@@ -160,6 +161,10 @@ class Vbe {
   uint16_t ReturnCurrentMode(uint16_t& mode) const;
   // 4F05h BH=00h/01h: window position in granularity units; window 0 = A, 1 = B.
   [[gnu::always_inline]] inline uint16_t SetWindow(uint8_t window, uint16_t position);  // machine.h
+  // The calls SetWindow(0, position) and SetWindow(1, position) in one, with the same
+  // effects and machine time. Returns the host memory window A then shows, so that
+  // drawing code storing through it need not read it back from the card's state.
+  [[gnu::always_inline]] inline uint8_t* SetWindowsAThenB(uint16_t position);
   uint16_t GetWindow(uint8_t window, uint16_t& position) const;
   // 4F06h BL=00h sets the logical scan line in pixels, BL=01h reads it.
   uint16_t SetScanLineLength(uint16_t pixels, uint16_t& bytes_per_line, uint16_t& pixels_per_line,

@@ -138,6 +138,8 @@ TEST_F(G2a, FillBoxAtTheWindowEndsMovesTheWindowOnlyWhenNeeded) {
       {"first byte at 10000h", 265, 110, 256, 102, 64, 256, 102, 265, 110, 1, 1},
       {"first byte at 10000h, 4 KB steps", 256, 102, 265, 110, 4, 256, 102, 265, 110, 16, 1},
       {"wide rows in window 0", 0, 0, 99, 3, 64, 0, 0, 99, 3, 0, 0},
+      {"nine by nine, last byte at FFFFh", 247, 94, 255, 102, 64, 247, 94, 255, 102, 0, 0},
+      {"nine by nine in window 1", 308, 118, 300, 110, 64, 300, 110, 308, 118, 1, 1},
       {"rows crossing into window 1", 0, 100, 639, 104, 64, 0, 100, 639, 104, 1, 1},
       {"clipped at the bottom right", 630, 470, 700, 500, 64, 630, 470, 639, 479, 4, 1},
       {"one pixel", 5, 5, 5, 5, 64, 5, 5, 5, 5, 0, 0},

@@ -72,11 +72,15 @@ class Window {
 
   // The screen's bank: 4F05h for window A (and B) unless CurrentBank is already `bank`.
   [[gnu::always_inline]] static void SelectBank(dospc::Machine& m, uint16_t bank) {
-    if (bank != T::CurrentBank()) {
-      T::SetCurrentBank(bank);
-      m.vbe.SetWindow(0, bank);
-      if constexpr (T::kWindowB) m.vbe.SetWindow(1, bank);
-    }
+    if (bank != T::CurrentBank()) MoveBank(m, bank);
+  }
+  // 4F05h for window A (and B), CurrentBank being another bank; returns the host memory
+  // the window then shows.
+  [[gnu::always_inline]] static uint8_t* MoveBank(dospc::Machine& m, uint16_t bank) {
+    T::SetCurrentBank(bank);
+    if constexpr (T::kWindowB) return m.vbe.SetWindowsAThenB(bank);
+    m.vbe.SetWindow(0, bank);
+    return m.vga.window();
   }
 
  private:
@@ -84,9 +88,8 @@ class Window {
 
   // Moves the window unless another routine (one drawing inside this one) left it there.
   [[gnu::always_inline]] void MoveTo(uint16_t bank) {
-    SelectBank(m_, bank);
+    base_ = bank != T::CurrentBank() ? MoveBank(m_, bank) : m_.vga.window();
     bank_ = bank;
-    base_ = m_.vga.window();
   }
 
   // Block k of an EMS buffer is its logical pages 4k..4k+3 in physical pages 0-3 of the
@@ -320,30 +323,25 @@ struct Draw {
     else return true;
   }
 
-  // The host byte of screen address a, the window moved to a's bank unless it is there:
-  // for routines that draw within one window position and need no window object.
-  [[gnu::always_inline]] static uint8_t* ScreenAt(uint32_t a) {
-    dospc::Machine& m = dospc::pc();
-    m.note_activity();
-    const uint16_t bank = uint16_t((a >> 16) << T::BankShift());
-    if (bank != T::CurrentBank()) [[unlikely]] return MoveScreenWindow(m, bank) + (a & 0xFFFF);
-    return m.vga.window() + (a & 0xFFFF);
-  }
-  // The window moved to `bank`; returns its host memory. Out of line, so that the
-  // routines above keep little across it when the window is already in place.
-  [[gnu::noinline]] static uint8_t* MoveScreenWindow(dospc::Machine& m, uint16_t bank) {
-    Window<T>::SelectBank(m, bank);
-    return m.vga.window();
-  }
-
   static void PSet(int x, int y, uint32_t color) {
     if (!Inside(x, y)) return;
     const uint32_t a = Address(x, y);
     // The common case without a window object: an opaque pixel of the screen whose bytes
     // lie in one window.
-    if (MixNow(StoreKind::Point) == Mix::Opaque && ScreenIsTarget() && (a & 0xFFFF) <= 0x10000 - B) [[likely]]
-      return StorePixel<Px>(ScreenAt(a), Px::pack(color));
+    if (MixNow(StoreKind::Point) == Mix::Opaque && ScreenIsTarget() && (a & 0xFFFF) <= 0x10000 - B) [[likely]] {
+      dospc::Machine& m = dospc::pc();
+      m.note_activity();
+      const uint16_t bank = uint16_t((a >> 16) << T::BankShift());
+      // A bank move goes out of line as the call's last step, so that this path needs
+      // no stack frame.
+      if (bank != T::CurrentBank()) [[unlikely]] return PSetMoving(m, bank, a, color);
+      return StorePixel<Px>(m.vga.window() + (a & 0xFFFF), Px::pack(color));
+    }
     PSetAny(a, color);
+  }
+  // The pixel of PSet after moving the window to `bank`.
+  [[gnu::noinline]] static void PSetMoving(dospc::Machine& m, uint16_t bank, uint32_t a, uint32_t color) {
+    StorePixel<Px>(Window<T>::MoveBank(m, bank) + (a & 0xFFFF), Px::pack(color));
   }
   // Any other pixel: mixed, in an EMS buffer or across the end of a window.
   [[gnu::noinline]] static void PSetAny(uint32_t a, uint32_t color) {
@@ -409,33 +407,64 @@ struct Draw {
 
   // FILLBOX: HLINE for every row from top to bottom; the clip is worked out once.
   [[gnu::noinline]] static void FillBox(int x, int y, int x1, int y1, uint32_t color) {
+    if constexpr (B != 3) {
+      // The common case without a window object: an opaque box of the screen, corners
+      // given top left first, inside the clip rectangle and in one window position.
+      if (x <= x1 && y <= y1 && x >= T::ClipX1() && y >= T::ClipY1() && x1 < T::ClipX2() && y1 < T::ClipY2() &&
+          MixNow(StoreKind::Span) == Mix::Opaque && ScreenIsTarget()) [[likely]] {
+        const uint32_t a = Address(x, y), last = Address(x1, y1) + (B - 1);
+        if ((a >> 16) == (last >> 16)) [[likely]] {
+          const uint32_t bytes = uint32_t(x1 - x + 1) * B, rows = uint32_t(y1 - y) + 1;
+          dospc::Machine& m = dospc::pc();
+          m.note_activity();
+          const uint16_t bank = uint16_t((a >> 16) << T::BankShift());
+          if (bank != T::CurrentBank()) [[unlikely]] return FillBoxMoving(m, bank, a, bytes, rows, color);
+          return FillInWindow(m.vga.window() + (a & 0xFFFF), bytes, rows, color);
+        }
+      }
+    }
+    FillBoxClipped(x, y, x1, y1, color);
+  }
+  // Any other box: ordered and clipped here, then drawn through a window object. (Out of
+  // line, so that the path above keeps no registers.)
+  [[gnu::noinline]] static void FillBoxClipped(int x, int y, int x1, int y1, uint32_t color) {
     int l = std::min(x, x1), r = std::max(x, x1), t = std::min(y, y1), b = std::max(y, y1);
     l = std::max(l, T::ClipX1());
     r = std::min(r, T::ClipX2() - 1);
     t = std::max(t, T::ClipY1());
     b = std::min(b, T::ClipY2() - 1);
     if (l > r || t > b) return;
-    if constexpr (B != 3) {
-      // The common case without a window object: an opaque box of the screen that lies
-      // in one window position.
-      const uint32_t a = Address(l, t), bytes = uint32_t(r - l + 1) * B, rows = uint32_t(b - t) + 1;
-      const uint64_t end = (a & 0xFFFF) + uint64_t(rows - 1) * T::BytesPerLine() + bytes;
-      if (MixNow(StoreKind::Span) == Mix::Opaque && ScreenIsTarget() && end <= 0x10000) [[likely]]
-        return FillBoxInWindow(a, bytes, rows, color);
-    }
     FillBoxAny(l, t, r, b, color);
   }
-  // `rows` rows of `bytes` bytes of the colour from screen address a, all in a's window
-  // position: stored straight through the window. (A call of its own, so that FILLBOX
-  // keeps nothing in saved registers.)
-  [[gnu::noinline]] static void FillBoxInWindow(uint32_t a, uint32_t bytes, uint32_t rows, uint32_t color) {
-    uint8_t* p = ScreenAt(a);
+  // `rows` rows of `bytes` bytes of the colour from host byte p on, all in one window
+  // piece.
+  [[gnu::always_inline]] static void FillInWindow(uint8_t* p, uint32_t bytes, uint32_t rows, uint32_t color) {
     const uint32_t bpl = T::BytesPerLine();
     const uint64_t v = Repeat8<B>(Px::pack(color), 0);
     // Narrow boxes in line: the row kernel's call and its choice of row loop would cost
     // more than their few stores.
+    if (bytes == 9) return NineRows(p, bpl, rows, v);
     if (bytes < 16) return ShortRows<8>(p, bpl, p, 0, bytes, rows, FillOp<LaneOf<B>>{v});
+    WideRows(p, bytes, bpl, rows, v);
+  }
+  // Rows of 9 bytes (9-pixel squares at 8 bits, as magnified editing grids draw): a piece
+  // of 8 and one byte, which the host's stores take faster than two overlapping pieces
+  // of 8.
+  static void NineRows(uint8_t* p, uint32_t bpl, uint32_t rows, uint64_t v) {
+    for (; rows > 0; --rows, p += bpl) {
+      std::memcpy(p, &v, 8);
+      p[8] = uint8_t(v);
+    }
+  }
+  // Rows of 16 bytes or more through the row kernel. (A call of its own with every
+  // argument in a register, so that callers reach it with a jump and keep no frame.)
+  [[gnu::noinline]] static void WideRows(uint8_t* p, uint32_t bytes, uint32_t bpl, uint32_t rows, uint64_t v) {
     FillRows<B>(p, bytes, bpl, rows, v);
+  }
+  // The box of FillBox's common case after moving the window to `bank`.
+  [[gnu::noinline]] static void FillBoxMoving(dospc::Machine& m, uint16_t bank, uint32_t a, uint32_t bytes,
+                                              uint32_t rows, uint32_t color) {
+    FillInWindow(Window<T>::MoveBank(m, bank) + (a & 0xFFFF), bytes, rows, color);
   }
   // Any other box (clipped and ordered): mixed, in an EMS buffer, across window positions
   // or of 3-byte pixels.
