@@ -90,6 +90,14 @@ void RedrawFloor(benchmark::State& st) {
         window[a & 0xFFFF] = v;
         const uint64_t pattern = v * 0x0101010101010101ull;
         a = uint32_t(21 + 10 * y) * 640 + uint32_t(21 + 10 * x);
+        if (a >> 16 == (a + 8 * 640 + 8) >> 16) {  // the square in one bank
+          if (a >> 16 != bank) window = m.vbe.SetWindowsAThenB(bank = uint16_t(a >> 16));
+          for (uint8_t *p = window + (a & 0xFFFF), *end = p + 9 * 640; p != end; p += 640) {
+            std::memcpy(p, &pattern, 8);
+            p[8] = v;
+          }
+          continue;
+        }
         for (int r = 0; r < 9; ++r, a += 640) {
           if (a >> 16 != bank) window = m.vbe.SetWindowsAThenB(bank = uint16_t(a >> 16));
           std::memcpy(window + (a & 0xFFFF), &pattern, 8);
